@@ -1,0 +1,62 @@
+#include "editor/EditorSession.h"
+
+#include <cstdio>
+
+#include "view/Render.h"
+
+namespace tavik {
+
+std::string CharacterLabel(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d (0x%02X)", n, n & 0xFF);
+    return text;
+}
+
+EditorSession::EditorSession() {
+    ResetGraphicsSet(set, state);
+    state = EditState{};
+}
+
+void EditorSession::DrawScreen() { tavik::DrawScreen(views.ecran.buffer, palette, set); }
+
+void EditorSession::DrawPatternTable() { tavik::DrawPatternTable(views.pattern.buffer, palette, set); }
+
+void EditorSession::DrawPatternCell(int n) { tavik::DrawPatternCell(views.pattern.buffer, palette, set, n & 0xFF); }
+
+void EditorSession::DrawCharacterView() {
+    const int n = state.CurrentCharacter;
+    for (int r = 0; r < kCharacterRows; ++r) {
+        const Byte c = set.ColorTable[n][r];
+        views.swatch[2 * r] = DisplayColor(palette, c % 16);
+        views.swatch[2 * r + 1] = DisplayColor(palette, c / 16);
+        RowRenderRule(views.caractere.buffer, palette, set.PatternTable[n][r], c, 0, 10 * r, 10);
+    }
+    views.noCaractere = CharacterLabel(n);
+    DrawSelectionOutline(views.pattern.visible, n);
+}
+
+void EditorSession::PlotScreenPixel(int x, int y, int s) {
+    const Rgb32 color = views.swatch[2 * y + s];
+    for (int column = 0; column < kScreenColumns; ++column)
+        for (int row = 0; row < kScreenRows; ++row)
+            if (set.NameTable[column][row] == state.CurrentCharacter) views.ecran.buffer.setPixel(8 * column + x, 8 * row + y, color);
+}
+
+void EditorSession::RefreshAll() {
+    DrawScreen();
+    views.ecran.show();
+    DrawPatternTable();
+    views.pattern.show();
+    DrawCharacterView();
+    views.caractere.show();
+    DrawSpriteView();
+    views.sprite.show();
+}
+
+Views EditorSession::ExpectedViews() const {
+    EditorSession fresh(*this);
+    fresh.RefreshAll();
+    return fresh.views;
+}
+
+}  // namespace tavik

@@ -1,0 +1,123 @@
+#pragma once
+// Everything the main window owns and every action its handlers take, free of
+// any toolkit: the window's event handlers call one method and then repaint
+// from the surfaces and texts kept here.
+
+#include <array>
+#include <string>
+
+#include "model/GraphicsSet.h"
+#include "view/Raster.h"
+
+namespace tavik {
+
+// Mouse buttons of an event: a press reports the one pressed, a move the held set.
+enum MouseButtons : unsigned { kNoButton = 0, kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+
+struct CharacterClipboard {
+    CharacterRows pattern{};
+    CharacterRows color{};
+};
+
+struct PatternTableClipboard {
+    std::array<CharacterRows, kCharacters> pattern{};
+    std::array<CharacterRows, kCharacters> color{};
+};
+
+// The four views and the small displays of the main window.
+struct Views {
+    Surface ecran{256, 192};
+    Surface pattern{512, 128};
+    Surface caractere{80, 80};
+    Surface sprite{128, 128};
+    // Colours shown by the row swatches COL(0..15): COL(2r) background, COL(2r+1) foreground of row r.
+    std::array<Rgb32, 16> swatch{};
+    std::string noCaractere;  // NOCARACTERE
+    std::string noSprite;     // NOSPRITE
+    std::string laCoorX, laCoorY, laCarac;  // LACOORX, LACOORY, LACARAC
+};
+
+class EditorSession {
+public:
+    EditorSession();  // start-up: palette, reset, initial editing state
+
+    GraphicsSet set;
+    EditState state;
+    Palette palette;
+    Views views;
+
+    CharacterClipboard characterClipboard;
+    PatternTableClipboard patternTableClipboard;
+    SpritePattern spriteClipboard{};
+
+    // Enabled state of the three Paste buttons.
+    bool pasteCharacterEnabled = false;
+    bool pastePatternEnabled = true;
+    bool pasteSpriteEnabled = false;
+
+    // View operations.
+    void DrawScreen();
+    void DrawPatternTable();
+    void DrawPatternCell(int n);
+    void DrawCharacterView();
+    void PlotScreenPixel(int x, int y, int s);
+    void DrawSpriteView();
+    void RefreshAll();
+
+    // Screen and pattern-table editing.
+    void ScreenMouseMove(unsigned buttons, int x, int y);
+    void ScreenMouseDown(unsigned buttons, int x, int y);
+    void PlaceCharacter(int column, int row);
+    void PatternMouse(unsigned buttons, int x, int y);
+
+    // Character painting and colour rows.
+    void CharacterMouse(unsigned buttons, int x, int y);
+    void SelectSwatch(int index);
+    void ChooseColor(int y);
+
+    // Character and pattern-table buttons.
+    void FlipCharacterX();
+    void FlipCharacterY();
+    void ClearCharacter();
+    void CopyCharacter();
+    void PasteCharacter();
+    void ShiftCharacterUp();
+    void ShiftCharacterDown();
+    void ShiftCharacterLeft();
+    void ShiftCharacterRight();
+    void ClearPatternTable();
+    void CopyPatternTable();
+    void PastePatternTable();
+
+    // Screen scrolling bars.
+    void ScrollScreenUp();
+    void ScrollScreenDown();
+    void ScrollScreenLeft();
+    void ScrollScreenRight();
+
+    // Sprite editor. Pointer positions may be fractional (high-DPI screens).
+    void SpriteMouse(unsigned buttons, double x, double y);
+    void NextSprite();
+    void PreviousSprite();
+    void CycleSpriteColor();
+    void ClearSprite();
+
+    // Sprite operations.
+    void CopySprite();
+    void PasteSprite();
+    void FlipSpriteX();
+    void FlipSpriteY();
+    void RotateSprite();
+    void ShiftSpriteUp();
+    void ShiftSpriteDown();
+    void ShiftSpriteLeft();
+    void ShiftSpriteRight();
+
+    // What a fresh RefreshAll would draw from the tables right now (visible
+    // surfaces, outline included), without touching this session's views.
+    Views ExpectedViews() const;
+};
+
+std::string CharacterLabel(int n);  // "32 (0x20)"
+
+}  // namespace tavik

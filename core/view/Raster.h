@@ -1,0 +1,68 @@
+#pragma once
+// A plain 24-bit colour raster: the pixels of a view's back buffer or of its
+// visible surface. Pixels are 0xFFRRGGBB, the layout of QImage::Format_RGB32.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace tavik {
+
+using Rgb32 = std::uint32_t;
+
+constexpr Rgb32 MakeRgb32(int r, int g, int b) { return 0xFF000000u | (Rgb32(r) << 16) | (Rgb32(g) << 8) | Rgb32(b); }
+
+class Raster {
+public:
+    Raster(int width, int height, Rgb32 fill) : width_(width), height_(height), pixels_(std::size_t(width) * height, fill) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Rgb32* data() const { return pixels_.data(); }
+
+    Rgb32 pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+    void setPixel(int x, int y, Rgb32 color) {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[std::size_t(y) * width_ + x] = color;
+    }
+    // Covers x..x+w-1, y..y+h-1, clipped to the raster.
+    void fillRect(int x, int y, int w, int h, Rgb32 color) {
+        const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+        x = std::max(x, 0);
+        y = std::max(y, 0);
+        for (int row = y; row < y1; ++row) std::fill(&pixels_[std::size_t(row) * width_ + x], &pixels_[std::size_t(row) * width_ + x1], color);
+    }
+    void fill(Rgb32 color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+    // One-pixel outline of the w x h square at (x, y), corners included.
+    void outlineRect(int x, int y, int w, int h, Rgb32 color) {
+        fillRect(x, y, w, 1, color);
+        fillRect(x, y + h - 1, w, 1, color);
+        fillRect(x, y, 1, h, color);
+        fillRect(x + w - 1, y, 1, h, color);
+    }
+
+    bool operator==(const Raster&) const = default;
+
+private:
+    int width_;
+    int height_;
+    std::vector<Rgb32> pixels_;
+};
+
+// A view: the hidden back buffer that full redraws go into, and the visible
+// surface. show() replaces the visible content by the back buffer's.
+struct Surface {
+    static constexpr Rgb32 kNavy = MakeRgb32(0, 0, 64);  // before the first drawing
+
+    Surface(int width, int height) : buffer(width, height, kNavy), visible(width, height, kNavy) {}
+    void show() { visible = buffer; }
+    // Patch both images at once (single edits drawn in place).
+    void fillBoth(int x, int y, int w, int h, Rgb32 color) {
+        buffer.fillRect(x, y, w, h, color);
+        visible.fillRect(x, y, w, h, color);
+    }
+
+    Raster buffer;
+    Raster visible;
+};
+
+}  // namespace tavik

@@ -1,0 +1,335 @@
+#include "editor/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+
+#include "view/SurfaceWidget.h"
+
+namespace tavik {
+
+namespace {
+
+// The client area: fixed-position children and the character panel's frame.
+class ClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
+        painter.drawRect(296, 0, 224, 176);  // the rectangle (296, 0) to (520, 176)
+    }
+};
+
+QFont WindowFont(qreal points) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+QPoint SurfacePixel(QPointF position) { return {int(std::floor(position.x())), int(std::floor(position.y()))}; }
+
+}  // namespace
+
+MainWindow::MainWindow(QString commandLineText, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      commandLineText_(std::move(commandLineText)) {
+    // Start-up: the session has filled the palette, reset the set and set the
+    // initial editing state; the export defaults live in sharedPaths_.
+    setObjectName(QStringLiteral("TAVIK"));
+    setWindowTitle(QStringLiteral("TAVIK"));
+    setFont(WindowFont(9.75));
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(500);
+    connect(timer1_, &QTimer::timeout, this, [this] { session_.state.MouseInputReady = true; });
+
+    buildLayout();
+    buildMenus();
+    connectEditors();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setSpritePanelShown(false);
+}
+
+QPushButton* MainWindow::addButton(const char* name, const QString& caption, int x, int y, int w, int h) {
+    auto* button = new QPushButton(caption, client_);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, y, w, h);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* MainWindow::addLabel(const char* name, int x, int y, int w, int h) {
+    auto* label = new QLabel(client_);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(x, y, w, h);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::Window, QColor(0, 0, 128));
+    colors.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(colors);
+    return label;
+}
+
+void MainWindow::buildLayout() {
+    client_ = new ClientArea(this);
+    client_->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client_);
+
+    // Screen panel.
+    addButton("cmd_scroll_up", {}, 16, 0, 256, 16);
+    addButton("cmd_scroll_left", {}, 0, 16, 16, 192);
+    ecran_ = new SurfaceWidget(&session_.views.ecran, QStringLiteral("ECRAN"), client_);
+    ecran_->setGeometry(16, 16, 256, 192);
+    addButton("cmd_scroll_right", {}, 272, 16, 16, 192);
+    addButton("cmd_scroll_down", {}, 16, 208, 256, 16);
+    laCoorX_ = addLabel("LACOORX", 63, 226, 40, 17);
+    laCoorY_ = addLabel("LACOORY", 104, 226, 40, 17);
+    laCarac_ = addLabel("LACARAC", 145, 226, 80, 17);
+
+    // Pattern-table panel.
+    pattern_ = new SurfaceWidget(&session_.views.pattern, QStringLiteral("PATTERN"), client_);
+    pattern_->setGeometry(8, 248, 512, 128);
+    addButton("cmd_copy_pattern", QStringLiteral("Copy"), 8, 376, 57, 33);
+    pastePattern_ = addButton("cmd_paste_pattern", QStringLiteral("Paste"), 72, 376, 57, 33);
+    addButton("cmd_clear_pattern", QStringLiteral("Clear"), 464, 376, 57, 33);
+
+    // Character panel.
+    colorPicker_ = new ColorPickerWidget(session_.palette, client_);
+    colorPicker_->setGeometry(302, 8, 12, 160);
+    for (int r = 0; r < 8; ++r) {
+        swatches_[2 * r + 1] = new SwatchWidget(2 * r + 1, client_);
+        swatches_[2 * r + 1]->setGeometry(320, 48 + 10 * r, 13, 11);
+        swatches_[2 * r] = new SwatchWidget(2 * r, client_);
+        swatches_[2 * r]->setGeometry(332, 48 + 10 * r, 13, 11);
+    }
+    swatches_[17] = new SwatchWidget(17, client_);
+    swatches_[17]->setGeometry(377, 17, 29, 11);
+    swatches_[16] = new SwatchWidget(16, client_);
+    swatches_[16]->setGeometry(405, 17, 29, 11);
+    addButton("cmd3_scroll_up", {}, 366, 31, 80, 16);
+    addButton("cmd3_scroll_left", {}, 349, 48, 16, 80);
+    caractere_ = new SurfaceWidget(&session_.views.caractere, QStringLiteral("CARACTERE"), client_);
+    caractere_->setGeometry(366, 48, 80, 80);
+    addButton("cmd3_scroll_right", {}, 447, 48, 16, 80);
+    addButton("cmd3_scroll_down", {}, 366, 129, 80, 16);
+    noCaractere_ = addLabel("NOCARACTERE", 366, 148, 80, 17);
+    const QFont smallFont = WindowFont(8.25);
+    addButton("cmd_copy_car", QStringLiteral("Copy"), 468, 24, 49, 25)->setFont(smallFont);
+    pasteCar_ = addButton("cmd_paste_car", QStringLiteral("Paste"), 468, 48, 49, 25);
+    pasteCar_->setFont(smallFont);
+    pasteCar_->setEnabled(false);
+    addButton("cmd_clear_car", QStringLiteral("Clear"), 468, 72, 49, 25)->setFont(smallFont);
+    addButton("cmd_carac_flipx", QStringLiteral("FlipX"), 468, 104, 49, 24)->setFont(smallFont);
+    addButton("cmd_carac_flipy", QStringLiteral("FlipY"), 468, 127, 49, 24)->setFont(smallFont);
+    showSprite_ = addButton("cmd_show_sprite", QStringLiteral("Show Sprites"), 344, 184, 113, 25);
+    addButton("cmd_Refresh", QStringLiteral("Refresh All"), 344, 216, 113, 24);
+
+    // Sprite panel.
+    addButton("cmd_sprite_clean", QStringLiteral("Clear"), 552, 5, 64, 24);
+    addButton("cmd_sprite_color", QStringLiteral("Color"), 616, 5, 64, 24);
+    addButton("cmd2_scroll_up", {}, 552, 30, 128, 16);
+    addButton("cmd2_scroll_left", {}, 536, 46, 16, 128);
+    sprite_ = new SurfaceWidget(&session_.views.sprite, QStringLiteral("SPRITE"), client_);
+    sprite_->setGeometry(552, 46, 128, 128);
+    addButton("cmd2_scroll_right", {}, 680, 46, 16, 128);
+    addButton("cmd2_scroll_down", {}, 552, 174, 128, 16);
+    noSprite_ = addLabel("NOSPRITE", 552, 191, 128, 17);
+    addButton("cmd_sprite_previous", QStringLiteral("Previous"), 552, 208, 72, 23);
+    addButton("cmd_sprite_next", QStringLiteral("Next"), 624, 208, 56, 23);
+    addButton("cmd_sprite_copy", QStringLiteral("Copy"), 700, 29, 57, 24);
+    pasteSprite_ = addButton("cmd_sprite_paste", QStringLiteral("Paste"), 700, 53, 57, 24);
+    pasteSprite_->setEnabled(false);
+    addButton("cmd_sprite_flipx", QStringLiteral("FlipX"), 700, 85, 57, 24);
+    addButton("cmd_sprite_flipy", QStringLiteral("FlipY"), 700, 109, 57, 24);
+    addButton("cmd_sprite_rotate", QStringLiteral("Rotate"), 700, 141, 57, 24);
+    addButton("cmd_hide_sprite", QStringLiteral("Hide Sprites"), 552, 248, 129, 25);
+    prototype_ = addButton("cmd_prototype", QStringLiteral("Prototype"), 568, 288, 97, 24);
+    prototype_->hide();
+}
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto addItem = [this](QMenu* menu, const char* name, const QString& caption, auto slot) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        if constexpr (!std::is_same_v<decltype(slot), std::nullptr_t>) connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("Fichier"));
+    connect(file, &QMenu::aboutToShow, this, [this] { holdMouseInputOff(); });
+    addItem(file, "Nouveau", QStringLiteral("&New"), &MainWindow::newDocument);
+    addItem(file, "Ouvrir", QStringLiteral("&Open"), &MainWindow::openDocument);
+    addItem(file, "Sauver", QStringLiteral("&Save"), &MainWindow::saveDocument);
+    addItem(file, "SauverSous", QStringLiteral("Save &As"), &MainWindow::saveDocumentAs);
+    addItem(file, "Fermer", QStringLiteral("&Close"), &MainWindow::closeDocument);
+    addItem(file, "ShowPrintForm", QStringLiteral("&Print"), nullptr);
+    addItem(file, "ExporterC", QStringLiteral("&Export to C"), nullptr);
+    addItem(file, "ExporterASM", QStringLiteral("E&xport to ASM"), nullptr);
+    addItem(file, "Quitter", QStringLiteral("&Quit"), &MainWindow::quitProgram);
+
+    QMenu* fonts = bar->addMenu(QStringLiteral("Fonts &Set"));
+    fonts->setObjectName(QStringLiteral("Polices"));
+    connect(fonts, &QMenu::aboutToShow, this, [this] { holdMouseInputOff(); });
+    for (int i = 1; i <= 6; ++i) {
+        QAction* action = fonts->addAction(QStringLiteral("Font #&%1").arg(i));
+        action->setObjectName(QStringLiteral("font%1").arg(i));
+        connect(action, &QAction::triggered, this, [this] { holdMouseInputOff(); });
+    }
+    addItem(fonts, "morefont", QStringLiteral("&More Font"), nullptr);
+    addItem(fonts, "savefont", QStringLiteral("Save &Pattern As Font"), nullptr);
+
+    QAction* about = bar->addAction(QStringLiteral("&?"));
+    about->setObjectName(QStringLiteral("Apropos"));
+    connect(about, &QAction::triggered, this, [this] { holdMouseInputOff(); });
+}
+
+void MainWindow::act(const std::function<void()>& action) {
+    action();
+    syncViews();
+}
+
+void MainWindow::connectClick(const char* buttonName, void (EditorSession::*operation)()) {
+    auto* button = client_->findChild<QPushButton*>(QString::fromLatin1(buttonName));
+    connect(button, &QPushButton::clicked, this, [this, operation] { act([this, operation] { (session_.*operation)(); }); });
+}
+
+void MainWindow::connectEditors() {
+    connect(ecran_, &SurfaceWidget::mouseMoved, this, [this](unsigned buttons, QPointF position) {
+        const QPoint p = SurfacePixel(position);
+        act([&] { session_.ScreenMouseMove(buttons, p.x(), p.y()); });
+    });
+    connect(ecran_, &SurfaceWidget::mousePressed, this, [this](unsigned buttons, QPointF position) {
+        const QPoint p = SurfacePixel(position);
+        act([&] { session_.ScreenMouseDown(buttons, p.x(), p.y()); });
+    });
+    auto pick = [this](unsigned buttons, QPointF position) {
+        const QPoint p = SurfacePixel(position);
+        act([&] { session_.PatternMouse(buttons, p.x(), p.y()); });
+    };
+    connect(pattern_, &SurfaceWidget::mousePressed, this, pick);
+    connect(pattern_, &SurfaceWidget::mouseMoved, this, pick);
+    auto paint = [this](unsigned buttons, QPointF position) {
+        const QPoint p = SurfacePixel(position);
+        act([&] { session_.CharacterMouse(buttons, p.x(), p.y()); });
+    };
+    connect(caractere_, &SurfaceWidget::mousePressed, this, paint);
+    connect(caractere_, &SurfaceWidget::mouseMoved, this, paint);
+    auto paintSprite = [this](unsigned buttons, QPointF position) {
+        act([&] { session_.SpriteMouse(buttons, position.x(), position.y()); });
+    };
+    connect(sprite_, &SurfaceWidget::mousePressed, this, paintSprite);
+    connect(sprite_, &SurfaceWidget::mouseMoved, this, paintSprite);
+    for (SwatchWidget* swatch : swatches_)
+        connect(swatch, &SwatchWidget::clicked, this, [this](int index) { act([&] { session_.SelectSwatch(index); }); });
+    connect(colorPicker_, &ColorPickerWidget::pressed, this, [this](unsigned, int y) { act([&] { session_.ChooseColor(y); }); });
+
+    connectClick("cmd_Refresh", &EditorSession::RefreshAll);
+    connectClick("cmd_scroll_up", &EditorSession::ScrollScreenUp);
+    connectClick("cmd_scroll_down", &EditorSession::ScrollScreenDown);
+    connectClick("cmd_scroll_left", &EditorSession::ScrollScreenLeft);
+    connectClick("cmd_scroll_right", &EditorSession::ScrollScreenRight);
+    connectClick("cmd_copy_pattern", &EditorSession::CopyPatternTable);
+    connectClick("cmd_paste_pattern", &EditorSession::PastePatternTable);
+    connectClick("cmd_clear_pattern", &EditorSession::ClearPatternTable);
+    connectClick("cmd3_scroll_up", &EditorSession::ShiftCharacterUp);
+    connectClick("cmd3_scroll_down", &EditorSession::ShiftCharacterDown);
+    connectClick("cmd3_scroll_left", &EditorSession::ShiftCharacterLeft);
+    connectClick("cmd3_scroll_right", &EditorSession::ShiftCharacterRight);
+    connectClick("cmd_copy_car", &EditorSession::CopyCharacter);
+    connectClick("cmd_paste_car", &EditorSession::PasteCharacter);
+    connectClick("cmd_clear_car", &EditorSession::ClearCharacter);
+    connectClick("cmd_carac_flipx", &EditorSession::FlipCharacterX);
+    connectClick("cmd_carac_flipy", &EditorSession::FlipCharacterY);
+    connectClick("cmd_sprite_clean", &EditorSession::ClearSprite);
+    connectClick("cmd_sprite_color", &EditorSession::CycleSpriteColor);
+    connectClick("cmd_sprite_next", &EditorSession::NextSprite);
+    connectClick("cmd_sprite_previous", &EditorSession::PreviousSprite);
+    connectClick("cmd_sprite_copy", &EditorSession::CopySprite);
+    connectClick("cmd_sprite_paste", &EditorSession::PasteSprite);
+    connectClick("cmd_sprite_flipx", &EditorSession::FlipSpriteX);
+    connectClick("cmd_sprite_flipy", &EditorSession::FlipSpriteY);
+    connectClick("cmd_sprite_rotate", &EditorSession::RotateSprite);
+    connectClick("cmd2_scroll_up", &EditorSession::ShiftSpriteUp);
+    connectClick("cmd2_scroll_down", &EditorSession::ShiftSpriteDown);
+    connectClick("cmd2_scroll_left", &EditorSession::ShiftSpriteLeft);
+    connectClick("cmd2_scroll_right", &EditorSession::ShiftSpriteRight);
+
+    connect(showSprite_, &QPushButton::clicked, this, [this] { setSpritePanelShown(true); });
+    connect(client_->findChild<QPushButton*>(QStringLiteral("cmd_hide_sprite")), &QPushButton::clicked, this,
+            [this] { setSpritePanelShown(false); });
+}
+
+void MainWindow::syncViews() {
+    for (SurfaceWidget* view : {ecran_, pattern_, caractere_, sprite_}) view->update();
+    for (int i = 0; i < 16; ++i) swatches_[i]->setColor(QColor::fromRgb(session_.views.swatch[i]));
+    laCoorX_->setText(QString::fromStdString(session_.views.laCoorX));
+    laCoorY_->setText(QString::fromStdString(session_.views.laCoorY));
+    laCarac_->setText(QString::fromStdString(session_.views.laCarac));
+    noCaractere_->setText(QString::fromStdString(session_.views.noCaractere));
+    noSprite_->setText(QString::fromStdString(session_.views.noSprite));
+    pasteCar_->setEnabled(session_.pasteCharacterEnabled);
+    pastePattern_->setEnabled(session_.pastePatternEnabled);
+    pasteSprite_->setEnabled(session_.pasteSpriteEnabled);
+}
+
+int MainWindow::lepattern(int car, int y) const { return tavik::lepattern(session_.set, car, y); }
+int MainWindow::lecolor(int car, int y) const { return tavik::lecolor(session_.set, car, y); }
+std::int32_t MainWindow::lepalette(int c) const { return tavik::lepalette(session_.palette, c); }
+
+QString MainWindow::CommandLineText(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) onActivated();
+    return QMainWindow::event(event);
+}
+
+void MainWindow::onActivated() {
+    if (session_.state.FirstActivation) {
+        if (commandLineText_.toLower().endsWith(QLatin1String(".dat"))) loadCommandLineDocument(commandLineText_);
+        session_.RefreshAll();
+        session_.pasteCharacterEnabled = false;
+        session_.pastePatternEnabled = false;
+        session_.state.FirstActivation = false;
+        syncViews();
+    }
+    prototype_->hide();
+    if (!timer1_->isActive()) timer1_->start();
+}
+
+void MainWindow::holdMouseInputOff(const std::function<void()>& action) {
+    timer1_->stop();
+    session_.state.MouseInputReady = false;
+    if (action) action();
+    timer1_->start();
+}
+
+bool MainWindow::spritePanelShown() const { return !showSprite_->isVisibleTo(client_); }
+
+void MainWindow::setSpritePanelShown(bool shown) {
+    showSprite_->setVisible(!shown);
+    client_->setFixedSize(shown ? kClientWidthShown : kClientWidthHidden, kClientHeight);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The size rule: whatever changed the size, the client area snaps back to the current mode.
+    const int width = spritePanelShown() ? kClientWidthShown : kClientWidthHidden;
+    if (client_->size() != QSize(width, kClientHeight)) setSpritePanelShown(spritePanelShown());
+}
+
+}  // namespace tavik

@@ -1,0 +1,106 @@
+#pragma once
+// The main window TAVIK: owns the editor session, lays out every control at its
+// fixed place, and turns events into calls on the session.
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "editor/EditorSession.h"
+#include "files/SharedPaths.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace tavik {
+
+class ColorPickerWidget;
+class SurfaceWidget;
+class SwatchWidget;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidthHidden = 526;
+    static constexpr int kClientWidthShown = 760;
+    static constexpr int kClientHeight = 412;
+
+    // commandLineText: the program's arguments joined by single spaces.
+    explicit MainWindow(QString commandLineText = QString(), QWidget* parent = nullptr);
+
+    EditorSession& session() { return session_; }
+    SharedPaths& sharedPaths() { return sharedPaths_; }
+    const QString& documentPath() const { return documentPath_; }
+    bool spritePanelShown() const;
+    QTimer* timer1() const { return timer1_; }
+
+    // Public read-only queries for the print sheet.
+    int lepattern(int car, int y) const;
+    int lecolor(int car, int y) const;
+    std::int32_t lepalette(int c) const;
+
+    static QString CommandLineText(const QStringList& arguments);
+
+    // Redraw every widget from the session's surfaces and texts.
+    void syncViews();
+
+public slots:
+    void newDocument();
+    void openDocument();
+    void saveDocument();
+    void saveDocumentAs();
+    void closeDocument();
+    void quitProgram();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void connectEditors();
+    QPushButton* addButton(const char* name, const QString& caption, int x, int y, int w, int h);
+    QLabel* addLabel(const char* name, int x, int y, int w, int h);
+
+    void onActivated();
+    void setSpritePanelShown(bool shown);
+    // Stop Timer1, clear MouseInputReady, run the action, start Timer1 again.
+    void holdMouseInputOff(const std::function<void()>& action = {});
+    // Run a session action, then redraw the widgets.
+    void act(const std::function<void()>& action);
+    void connectClick(const char* buttonName, void (EditorSession::*operation)());
+
+    // Reads the command-line document at the first activation (document commands).
+    void loadCommandLineDocument(const QString& path);
+
+    EditorSession session_;
+    SharedPaths sharedPaths_;
+    QString documentPath_;
+    QString commandLineText_;
+    QTimer* timer1_ = nullptr;
+
+    QWidget* client_ = nullptr;
+    SurfaceWidget* ecran_ = nullptr;
+    SurfaceWidget* pattern_ = nullptr;
+    SurfaceWidget* caractere_ = nullptr;
+    SurfaceWidget* sprite_ = nullptr;
+    ColorPickerWidget* colorPicker_ = nullptr;
+    std::array<SwatchWidget*, 18> swatches_{};
+    QLabel* laCoorX_ = nullptr;
+    QLabel* laCoorY_ = nullptr;
+    QLabel* laCarac_ = nullptr;
+    QLabel* noCaractere_ = nullptr;
+    QLabel* noSprite_ = nullptr;
+    QPushButton* showSprite_ = nullptr;
+    QPushButton* pasteCar_ = nullptr;
+    QPushButton* pastePattern_ = nullptr;
+    QPushButton* pasteSprite_ = nullptr;
+    QPushButton* prototype_ = nullptr;
+};
+
+}  // namespace tavik

@@ -1,0 +1,78 @@
+#include "view/SurfaceWidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "editor/EditorSession.h"
+#include "model/GraphicsSet.h"
+#include "view/Render.h"
+
+namespace tavik {
+
+unsigned ToCoreButtons(Qt::MouseButtons buttons) {
+    unsigned result = kNoButton;
+    if (buttons & Qt::LeftButton) result |= kLeftButton;
+    if (buttons & Qt::RightButton) result |= kRightButton;
+    if (buttons & Qt::MiddleButton) result |= kMiddleButton;
+    return result;
+}
+
+QImage ToImage(const Raster& raster) {
+    return QImage(reinterpret_cast<const uchar*>(raster.data()), raster.width(), raster.height(), raster.width() * 4,
+                  QImage::Format_RGB32)
+        .copy();
+}
+
+SurfaceWidget::SurfaceWidget(Surface* surface, const QString& name, QWidget* parent) : QWidget(parent), surface_(surface) {
+    setObjectName(name);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent*) {
+    const Raster& visible = surface_->visible;
+    const QImage image(reinterpret_cast<const uchar*>(visible.data()), visible.width(), visible.height(), visible.width() * 4,
+                       QImage::Format_RGB32);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), image);
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* event) { emit mousePressed(ToCoreButtons(event->button()), event->position()); }
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) { emit mouseMoved(ToCoreButtons(event->buttons()), event->position()); }
+
+SwatchWidget::SwatchWidget(int index, QWidget* parent) : QWidget(parent), index_(index), color_(palette().color(QPalette::Base)) {
+    setObjectName(QStringLiteral("COL%1").arg(index));
+}
+
+void SwatchWidget::setColor(const QColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    update();
+}
+
+void SwatchWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), color_);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void SwatchWidget::mousePressEvent(QMouseEvent*) { emit clicked(index_); }
+
+ColorPickerWidget::ColorPickerWidget(const Palette& palette, QWidget* parent) : QWidget(parent), palette_(palette) {
+    setObjectName(QStringLiteral("COLOR"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ColorPickerWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (int i = 0; i < Palette::kColors; ++i) painter.fillRect(0, 10 * i, 12, 10, QColor::fromRgb(DisplayColor(palette_, i)));
+}
+
+void ColorPickerWidget::mousePressEvent(QMouseEvent* event) {
+    emit pressed(ToCoreButtons(event->button()), int(std::floor(event->position().y())));
+}
+
+}  // namespace tavik

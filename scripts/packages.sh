@@ -1,0 +1,23 @@
+# Sourced by the set-up scripts: installs the Debian packages that are missing.
+# Safe to run again; uses sudo when not run as root.
+
+BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev pasmo"
+
+ensure_packages() {
+    local missing=()
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_build() {
+    local root="$1" build="$2"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:3}" >/dev/null
+}
