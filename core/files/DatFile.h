@@ -9,6 +9,7 @@
 
 namespace tavik {
 
+constexpr std::size_t kDatLineLength = 81;
 constexpr std::size_t kDatFileSize = 35316;
 
 // Value of hexadecimal text; any character outside "123456789ABCDEF" (after
@@ -22,12 +23,16 @@ std::string DatFileBytes(const GraphicsSet& set);
 // bytes do not supply keep their values.
 void ReadDatBytes(std::string_view bytes, GraphicsSet& set);
 
-// The acceptance test: the first four bytes are "NAME".
+// The acceptance test: the first four bytes are "NAME". A file that cannot be
+// read fails it.
 bool IsDatFile(const std::string& path);
+bool IsDatBytes(std::string_view bytes);
 
 // File access. On failure they return false, set *error to a message naming
 // the path and the system's reason, and leave the set (or the file) as it was.
 bool WriteDatFile(const std::string& path, const GraphicsSet& set, std::string* error);
+// Reads the whole file before it touches the set, so a read failure leaves the
+// set unchanged.
 bool ReadDatFile(const std::string& path, GraphicsSet& set, std::string* error);
 
 }  // namespace tavik
