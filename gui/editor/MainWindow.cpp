@@ -93,6 +93,7 @@ void MainWindow::buildLayout() {
     addButton("cmd_scroll_left", {}, 0, 16, 16, 192);
     ecran_ = new SurfaceWidget(&session_.views.ecran, QStringLiteral("ECRAN"), client_);
     ecran_->setGeometry(16, 16, 256, 192);
+    ecran_->setMouseTracking(true);  // the cursor labels follow the pointer with no button held
     addButton("cmd_scroll_right", {}, 272, 16, 16, 192);
     addButton("cmd_scroll_down", {}, 16, 208, 256, 16);
     laCoorX_ = addLabel("LACOORX", 63, 226, 40, 17);
@@ -296,6 +297,16 @@ QString MainWindow::CommandLineText(const QStringList& arguments) { return argum
 bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) onActivated();
     return QMainWindow::event(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Without a window manager a new window may never be activated: the first
+    // showing counts as the first activation.
+    if (session_.state.FirstActivation)
+        QTimer::singleShot(0, this, [this] {
+            if (session_.state.FirstActivation) onActivated();
+        });
 }
 
 void MainWindow::onActivated() {
