@@ -1,18 +1,92 @@
+#include "editor/CharacterOps.h"
 #include "editor/EditorSession.h"
+#include "view/Render.h"
 
 namespace tavik {
 
-void EditorSession::FlipCharacterX() {}
-void EditorSession::FlipCharacterY() {}
-void EditorSession::ClearCharacter() {}
-void EditorSession::CopyCharacter() {}
-void EditorSession::PasteCharacter() {}
-void EditorSession::ShiftCharacterUp() {}
-void EditorSession::ShiftCharacterDown() {}
-void EditorSession::ShiftCharacterLeft() {}
-void EditorSession::ShiftCharacterRight() {}
-void EditorSession::ClearPatternTable() {}
-void EditorSession::CopyPatternTable() {}
-void EditorSession::PastePatternTable() {}
+namespace {
+
+// The three views that show the current character, after a mirror.
+void RedrawCharacterViews(EditorSession& session) {
+    const int n = session.state.CurrentCharacter;
+    session.DrawCharacterView();
+    session.views.caractere.show();
+    session.DrawPatternCell(n);
+    session.views.pattern.show();
+    DrawSelectionOutline(session.views.pattern.visible, n);
+    session.DrawScreen();
+    session.views.ecran.show();
+}
+
+}  // namespace
+
+void EditorSession::FlipCharacterX() {
+    if (tavik::FlipCharacterX(set, state.CurrentCharacter)) state.Modified = true;
+    RedrawCharacterViews(*this);
+}
+
+void EditorSession::FlipCharacterY() {
+    tavik::FlipCharacterY(set, state.CurrentCharacter);
+    RedrawCharacterViews(*this);
+    state.Modified = true;
+}
+
+void EditorSession::ClearCharacter() {
+    tavik::ClearCharacter(set, state.CurrentCharacter);
+    RedrawCharacterViews(*this);
+    state.Modified = true;
+}
+
+void EditorSession::CopyCharacter() {
+    tavik::CopyCharacter(set, state.CurrentCharacter, characterClipboard);
+    pasteCharacterEnabled = true;
+}
+
+void EditorSession::PasteCharacter() {
+    tavik::PasteCharacter(set, state.CurrentCharacter, characterClipboard);
+    RefreshAll();
+    state.Modified = true;
+}
+
+void EditorSession::ShiftCharacterUp() {
+    tavik::ShiftCharacterUp(set, state.CurrentCharacter);
+    RefreshAll();
+    state.Modified = true;
+}
+
+void EditorSession::ShiftCharacterDown() {
+    tavik::ShiftCharacterDown(set, state.CurrentCharacter);
+    RefreshAll();
+    state.Modified = true;
+}
+
+void EditorSession::ShiftCharacterLeft() {
+    tavik::ShiftCharacterLeft(set, state.CurrentCharacter);
+    RefreshAll();
+    state.Modified = true;
+}
+
+void EditorSession::ShiftCharacterRight() {
+    tavik::ShiftCharacterRight(set, state.CurrentCharacter);
+    RefreshAll();
+    state.Modified = true;
+}
+
+void EditorSession::ClearPatternTable() {
+    tavik::ClearPatternTable(set);
+    RefreshAll();
+    state.Modified = true;
+}
+
+void EditorSession::CopyPatternTable() {
+    tavik::CopyPatternTable(set, patternTableClipboard);
+    pastePatternEnabled = true;
+}
+
+void EditorSession::PastePatternTable() {
+    tavik::PastePatternTable(set, patternTableClipboard);
+    RefreshAll();
+    state.Modified = true;
+}
 
 }  // namespace tavik

@@ -1,10 +1,46 @@
+#include <algorithm>
+
 #include "editor/EditorSession.h"
+#include "editor/ScreenOps.h"
+#include "view/Render.h"
 
 namespace tavik {
 
-void EditorSession::ScreenMouseMove(unsigned, int, int) {}
-void EditorSession::ScreenMouseDown(unsigned, int, int) {}
-void EditorSession::PlaceCharacter(int, int) {}
-void EditorSession::PatternMouse(unsigned, int, int) {}
+void EditorSession::ScreenMouseMove(unsigned buttons, int x, int y) {
+    if (x < 0 || x > 255 || y < 0 || y > 191) return;
+    const int column = x / 8, row = y / 8;
+    views.laCoorX = "X=" + std::to_string(column);
+    views.laCoorY = "Y=" + std::to_string(row);
+    views.laCarac = "C=" + CharacterLabel(set.NameTable[column][row]);
+    ScreenMouseDown(buttons, x, y);
+}
+
+void EditorSession::ScreenMouseDown(unsigned buttons, int x, int y) {
+    if (!state.MouseInputReady || buttons == kNoButton) return;
+    const int column = std::clamp(x / 8, 0, kScreenColumns - 1);
+    const int row = std::clamp(y / 8, 0, kScreenRows - 1);
+    if (set.NameTable[column][row] == state.CurrentCharacter) return;
+    PlaceCharacter(column, row);
+    views.ecran.show();
+    state.Modified = true;
+}
+
+void EditorSession::PlaceCharacter(int column, int row) {
+    if (!SetScreenCell(set, column, row, state.CurrentCharacter)) return;
+    DrawScreenCell(views.ecran.buffer, palette, set, column, row);
+}
+
+void EditorSession::PatternMouse(unsigned buttons, int x, int y) {
+    if (buttons == kNoButton) return;
+    const int column = std::clamp(x / 16, 0, 31);
+    const int row = std::clamp(y / 16, 0, 7);
+    const int n = row + 8 * column;
+    if (n == state.CurrentCharacter) return;
+    views.pattern.show();
+    DrawSelectionOutline(views.pattern.visible, n);
+    state.CurrentCharacter = n;
+    DrawCharacterView();
+    views.caractere.show();
+}
 
 }  // namespace tavik
