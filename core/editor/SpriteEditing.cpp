@@ -1,6 +1,7 @@
+#include "editor/EditorSession.h"
+
 #include <string>
 
-#include "editor/EditorSession.h"
 #include "editor/SpriteOps.h"
 #include "view/Render.h"
 
