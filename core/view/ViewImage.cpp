@@ -1,0 +1,42 @@
+#include "view/ViewImage.h"
+
+#include "view/Render.h"
+
+namespace tavik {
+
+Raster DrawViewImage(const GraphicsSet& set, const Palette& palette, ViewKind kind, int index) {
+    switch (kind) {
+    case ViewKind::Screen: {
+        Raster image(256, 192, Surface::kNavy);
+        DrawScreen(image, palette, set);
+        return image;
+    }
+    case ViewKind::Patterns: {
+        Raster image(512, 128, Surface::kNavy);
+        DrawPatternTable(image, palette, set);
+        return image;
+    }
+    case ViewKind::Character: {
+        Raster image(80, 80, Surface::kNavy);
+        DrawCharacterRows(image, palette, set, index & (kCharacters - 1), 0, 0, 10);
+        return image;
+    }
+    case ViewKind::Sprite: {
+        Raster image(128, 128, Surface::kNavy);
+        const int s = index & (kSprites - 1);
+        DrawSpriteRaster(image, palette, set.SpritePatternTable[s], set.SpriteColorTable[s]);
+        return image;
+    }
+    }
+    return Raster(1, 1, Surface::kNavy);
+}
+
+Raster ScaleRaster(const Raster& source, int factor) {
+    if (factor <= 1) return source;
+    Raster scaled(source.width() * factor, source.height() * factor, 0);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) scaled.fillRect(x * factor, y * factor, factor, factor, source.pixel(x, y));
+    return scaled;
+}
+
+}  // namespace tavik
