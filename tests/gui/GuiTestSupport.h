@@ -6,12 +6,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "editor/MainWindow.h"
 #include "view/SurfaceWidget.h"
@@ -96,6 +100,106 @@ inline void WhenModalAppears(std::function<void(QWidget* modal)> answer) {
         }
     });
     timer->start();
+}
+
+
+// Answers the modal windows that appear, one step per window in order. Each
+// step's answer runs with the window that appeared; the step count advances
+// first, so a window opened from inside an answer goes to the next step. A
+// modal window that appears once every step has run fails the test and is
+// closed, so that a test never waits for ever.
+class ModalScript {
+public:
+    using Step = std::function<void(QWidget* modal)>;
+
+    explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    bool finished() const { return next_ == steps_.size(); }
+    std::size_t answered() const { return next_; }
+
+private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == last_) return;
+        last_ = modal;
+        if (next_ == steps_.size()) {
+            ADD_FAILURE() << "unexpected modal window " << modal->objectName().toStdString() << " "
+                          << modal->windowTitle().toStdString();
+            modal->close();
+            return;
+        }
+        // Run the step once this tick is over: a timer never fires again while
+        // its own handler runs, and the step may open a nested modal window.
+        Step step = steps_[next_++];
+        QTimer::singleShot(0, &timer_, [this, step, modal = QPointer<QWidget>(modal)] {
+            if (modal) step(modal);
+            last_ = nullptr;
+        });
+    }
+
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QWidget* last_ = nullptr;
+    QTimer timer_;
+};
+
+// A step that expects a message box with this text and title and presses the button.
+inline ModalScript::Step AnswerMessage(QString text, QMessageBox::StandardButton button,
+                                       QString title = QStringLiteral("Warning")) {
+    return [=](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            ADD_FAILURE() << "expected the message \"" << text.toStdString() << "\", got " << modal->objectName().toStdString();
+            modal->close();
+            return;
+        }
+        EXPECT_EQ(box->text(), text);
+        EXPECT_EQ(box->windowTitle(), title);
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        if (QAbstractButton* pressed = box->button(button))
+            pressed->click();
+        else {
+            ADD_FAILURE() << "the message box has not the expected button";
+            box->close();
+        }
+    };
+}
+
+// A step that expects the dialog of that objectName and runs the answer on it.
+inline ModalScript::Step AnswerDialog(const char* name, std::function<void(QWidget* dialog)> answer) {
+    return [=](QWidget* modal) {
+        if (modal->objectName() != QLatin1String(name)) {
+            ADD_FAILURE() << "expected the dialog " << name << ", got " << modal->objectName().toStdString() << " "
+                          << modal->windowTitle().toStdString();
+            modal->close();
+            return;
+        }
+        answer(modal);
+    };
+}
+
+// Mouse clicks on the item of a list widget shown with that text.
+inline QListWidgetItem* ListItem(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+    EXPECT_EQ(items.size(), 1) << text.toStdString();
+    return items.isEmpty() ? nullptr : items.front();
+}
+inline void ClickItem(QListWidget* list, const QString& text) {
+    if (QListWidgetItem* item = ListItem(list, text))
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+}
+// What the window system delivers for a double click: press, release, double click, release.
+inline void DoubleClickItem(QListWidget* list, const QString& text) {
+    QListWidgetItem* item = ListItem(list, text);
+    if (!item) return;
+    QPointer<QWidget> viewport = list->viewport();
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    if (viewport && viewport->isVisible()) QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 }  // namespace tavik::testing

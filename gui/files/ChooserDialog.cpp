@@ -1,0 +1,207 @@
+#include "files/ChooserDialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+
+#include "files/PathRules.h"
+#include "view/MessageBoxes.h"
+
+namespace tavik {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+std::string ToStd(const QString& text) { return text.toStdString(); }
+
+QString StartFolder(const std::string& storedPath) {
+    const QString folder = FromStd(FolderPart(storedPath));
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    return QDir::currentPath();
+}
+
+const QString kRoot = QStringLiteral("/");
+
+}  // namespace
+
+ChooserDialog::ChooserDialog(ChooserOptions options, const std::string& storedPath, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      options_(std::move(options)) {
+    setObjectName(options_.objectName);
+    setWindowTitle(options_.title);
+    setModal(true);
+    if (options_.fixedSize)
+        setFixedSize(options_.clientSize);
+    else
+        resize(options_.clientSize);
+
+    drives_ = new QComboBox(this);
+    drives_->setObjectName(QStringLiteral("Drive1"));
+    drives_->setGeometry(16, 8, 161, 21);
+    folders_ = new QListWidget(this);
+    folders_->setObjectName(QStringLiteral("Dir1"));
+    folders_->setGeometry(184, 8, 241, 276);
+    fileList_ = new QListWidget(this);
+    fileList_->setObjectName(QStringLiteral("File1"));
+    fileList_->setGeometry(QRect(QPoint(16, 32), options_.fileListSize));
+
+    if (options_.hasNameBox) {
+        nameLabel_ = new QLabel(QStringLiteral("Name :"), this);
+        nameLabel_->setObjectName(QStringLiteral("Label1"));
+        nameLabel_->setGeometry(16, 296, 57, 17);
+        nameLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont bold = nameLabel_->font();
+        bold.setBold(true);
+        nameLabel_->setFont(bold);
+        nameBox_ = new QLineEdit(this);
+        nameBox_->setObjectName(QStringLiteral("Text1"));
+        nameBox_->setGeometry(80, 296, 265, 21);
+        nameBox_->installEventFilter(this);
+        confirmButton_ = new QPushButton(options_.confirmCaption, this);
+        confirmButton_->setObjectName(QStringLiteral("cmd_submit"));
+        confirmButton_->setGeometry(352, 296, 73, 21);
+        confirmButton_->setAutoDefault(false);
+        confirmButton_->setDefault(false);
+        connect(confirmButton_, &QPushButton::clicked, this, &ChooserDialog::confirm);
+    }
+
+    // The chain: drive -> folder -> files.
+    connect(drives_, &QComboBox::activated, this, [this](int index) { setFolder(drives_->itemData(index, kPathRole).toString()); });
+    connect(folders_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { setFolder(item->data(kPathRole).toString()); });
+    connect(fileList_, &QListWidget::itemClicked, this, &ChooserDialog::onFileClicked);
+    connect(fileList_, &QListWidget::itemDoubleClicked, this, &ChooserDialog::onFileDoubleClicked);
+
+    fillDrives();
+    setFolder(StartFolder(storedPath));
+}
+
+void ChooserDialog::fillDrives() {
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath())) roots << volume.rootPath();
+    roots.removeAll(kRoot);
+    roots.sort();
+    roots.prepend(kRoot);
+    for (const QString& root : roots) drives_->addItem(root, root);
+}
+
+void ChooserDialog::showDriveOf(const QString& folder) {
+    const QString root = QStorageInfo(folder).isValid() ? QStorageInfo(folder).rootPath() : kRoot;
+    int index = drives_->findData(root, kPathRole);
+    if (index < 0) {
+        drives_->addItem(root, root);
+        index = drives_->count() - 1;
+    }
+    drives_->setCurrentIndex(index);
+}
+
+void ChooserDialog::setFolder(const QString& folder) {
+    folder_ = QDir::cleanPath(QDir(folder).absolutePath());
+    showDriveOf(folder_);
+    fillFolders();
+    fillFiles();
+}
+
+void ChooserDialog::fillFolders() {
+    folders_->clear();
+    // The ancestors from the root down to the current folder, then its subfolders.
+    QStringList parts = folder_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path = kRoot;
+    auto add = [this](const QString& text, const QString& path, int depth) {
+        auto* item = new QListWidgetItem(QString(2 * depth, QLatin1Char(' ')) + text, folders_);
+        item->setData(kPathRole, path);
+        return item;
+    };
+    QListWidgetItem* current = add(kRoot, kRoot, 0);
+    for (int i = 0; i < parts.size(); ++i) {
+        path = FromStd(JoinPath(ToStd(path), ToStd(parts[i])));
+        current = add(parts[i], path, i + 1);
+    }
+    const QStringList subfolders = QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : subfolders) add(name, FromStd(JoinPath(ToStd(folder_), ToStd(name))), int(parts.size()) + 1);
+    folders_->setCurrentItem(current);
+}
+
+void ChooserDialog::fillFiles() {
+    fileList_->clear();
+    QDir dir(folder_);
+    dir.setNameFilters({options_.pattern});
+    dir.setFilter(QDir::Files);  // no QDir::CaseSensitive: "GAME.DAT" matches "*.dat"
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    fileList_->addItems(dir.entryList());
+}
+
+QString ChooserDialog::fullPath(const QString& name) const { return FromStd(JoinPath(ToStd(folder_), ToStd(name))); }
+
+void ChooserDialog::onFileClicked(QListWidgetItem* item) {
+    if (nameBox_) nameBox_->setText(item->text());
+    emit fileClicked(fullPath(item->text()));
+}
+
+void ChooserDialog::onFileDoubleClicked(QListWidgetItem* item) {
+    if (!options_.acceptFile) return;
+    const QString path = fullPath(item->text());
+    if (!options_.acceptFile(path)) {
+        ShowWarning(this, options_.illegalMessage);
+        return;
+    }
+    choose(path);
+}
+
+void ChooserDialog::confirm() {
+    QString name = nameBox_->text();
+    if (name.isEmpty()) return;
+    if (!IsPlainFileName(ToStd(name))) {
+        ShowWarning(this, QStringLiteral("A file name cannot contain \"/\""));
+        return;
+    }
+    name = FromStd(WithExtension(ToStd(name), ToStd(options_.extension)));
+    nameBox_->setText(name);
+    const QString path = fullPath(name);
+    const QFileInfo existing(path);
+    if (existing.isFile() && existing.size() > 0 && !AskYesNo(this, options_.replacePrompt)) return;
+    choose(path);
+}
+
+void ChooserDialog::choose(const QString& path) {
+    chosenPath_ = path;
+    accept();
+}
+
+void ChooserDialog::keyPressEvent(QKeyEvent* event) {
+    // No control is a cancel button: Escape closes nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool ChooserDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == nameBox_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            confirm();
+            return true;  // consumed: no character, no default button
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool RunChooser(const ChooserOptions& options, std::string& storedPath, QWidget* parent) {
+    ChooserDialog dialog(options, storedPath, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    storedPath = ToStd(dialog.chosenPath());
+    return true;
+}
+
+}  // namespace tavik

@@ -1,0 +1,92 @@
+#pragma once
+// The one file chooser pattern behind every file dialog: a drive list, a
+// folder list and a file list filtered by a pattern, and for the dialogs that
+// name a file to be written, a name box with its confirm button. A dialog
+// hands its choice back only by acceptance; its close control chooses nothing.
+
+#include <QDialog>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace tavik {
+
+struct ChooserOptions {
+    QString objectName;
+    QString title;
+    QString pattern;  // e.g. "*.dat", matched without regard to case
+    QSize clientSize;
+    bool fixedSize = false;
+    QSize fileListSize{161, 253};
+
+    // Open dialogs: a double click on a file chooses it when the test accepts
+    // it; otherwise illegalMessage is shown and the dialog stays open.
+    std::function<bool(const QString& path)> acceptFile;
+    QString illegalMessage;
+
+    // Save dialogs: "Name :", the name box and the confirm button.
+    bool hasNameBox = false;
+    QString extension;       // e.g. ".dat", appended when the name lacks it
+    QString confirmCaption;  // e.g. "Save"
+    QString replacePrompt;   // asked before a non-empty file is chosen
+};
+
+class ChooserDialog : public QDialog {
+    Q_OBJECT
+public:
+    // storedPath: the path the dialog last handed back; its folder part is
+    // the start folder (the current folder when it has none).
+    ChooserDialog(ChooserOptions options, const std::string& storedPath, QWidget* parent = nullptr);
+
+    // The folder shown by the folder and file lists.
+    const QString& folder() const { return folder_; }
+    void setFolder(const QString& folder);
+
+    // The full path chosen; set once the dialog has accepted.
+    const QString& chosenPath() const { return chosenPath_; }
+
+    QListWidget* fileList() const { return fileList_; }
+
+signals:
+    // A single click on a file of the file list, with its full path.
+    void fileClicked(const QString& path);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString fullPath(const QString& name) const;
+    void fillDrives();
+    void showDriveOf(const QString& folder);
+    void fillFolders();
+    void fillFiles();
+    void onFileClicked(QListWidgetItem* item);
+    void onFileDoubleClicked(QListWidgetItem* item);
+    void confirm();
+    void choose(const QString& path);
+
+    ChooserOptions options_;
+    QString folder_;
+    QString chosenPath_;
+    QComboBox* drives_ = nullptr;
+    QListWidget* folders_ = nullptr;
+    QListWidget* fileList_ = nullptr;
+    QLabel* nameLabel_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
+    QPushButton* confirmButton_ = nullptr;
+};
+
+// Shows a chooser modally; on a choice stores its full path in storedPath and
+// returns true. Closing it by its close control stores nothing.
+bool RunChooser(const ChooserOptions& options, std::string& storedPath, QWidget* parent);
+
+}  // namespace tavik
