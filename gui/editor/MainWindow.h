@@ -78,6 +78,12 @@ private:
 
     // Reads the command-line document at the first activation (document commands).
     void loadCommandLineDocument(const QString& path);
+    // Steps of the document commands; false when the command must stop.
+    bool saveChanges(bool explainUnchosen);
+    bool saveAs(bool explainUnchosen);
+    bool closeAfterAsking();
+    bool writeDocument(const QString& path);
+    bool readDocument(const QString& path, QString* error);
 
     EditorSession session_;
     SharedPaths sharedPaths_;
