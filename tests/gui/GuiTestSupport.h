@@ -82,6 +82,7 @@ inline void ExpectViewsMatchTables(MainWindow& window, bool ignoreOutline = fals
         EXPECT_TRUE(actual.pattern.visible == expected.pattern.visible) << "PATTERN drifted from the tables";
     EXPECT_EQ(actual.swatch, expected.swatch);
     EXPECT_EQ(actual.noCaractere, expected.noCaractere);
+    EXPECT_EQ(actual.noSprite, expected.noSprite);
     QApplication::processEvents();
     for (auto [name, surface] : {std::pair{"ECRAN", &actual.ecran}, {"PATTERN", &actual.pattern}, {"CARACTERE", &actual.caractere},
                                  {"SPRITE", &actual.sprite}})
