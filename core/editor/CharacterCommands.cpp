@@ -18,6 +18,12 @@ void RedrawCharacterViews(EditorSession& session) {
     session.views.ecran.show();
 }
 
+// Operations too large to patch end with a full refresh.
+void RefreshAfterChange(EditorSession& session) {
+    session.RefreshAll();
+    session.state.Modified = true;
+}
+
 }  // namespace
 
 void EditorSession::FlipCharacterX() {
@@ -44,38 +50,32 @@ void EditorSession::CopyCharacter() {
 
 void EditorSession::PasteCharacter() {
     tavik::PasteCharacter(set, state.CurrentCharacter, characterClipboard);
-    RefreshAll();
-    state.Modified = true;
+    RefreshAfterChange(*this);
 }
 
 void EditorSession::ShiftCharacterUp() {
     tavik::ShiftCharacterUp(set, state.CurrentCharacter);
-    RefreshAll();
-    state.Modified = true;
+    RefreshAfterChange(*this);
 }
 
 void EditorSession::ShiftCharacterDown() {
     tavik::ShiftCharacterDown(set, state.CurrentCharacter);
-    RefreshAll();
-    state.Modified = true;
+    RefreshAfterChange(*this);
 }
 
 void EditorSession::ShiftCharacterLeft() {
     tavik::ShiftCharacterLeft(set, state.CurrentCharacter);
-    RefreshAll();
-    state.Modified = true;
+    RefreshAfterChange(*this);
 }
 
 void EditorSession::ShiftCharacterRight() {
     tavik::ShiftCharacterRight(set, state.CurrentCharacter);
-    RefreshAll();
-    state.Modified = true;
+    RefreshAfterChange(*this);
 }
 
 void EditorSession::ClearPatternTable() {
     tavik::ClearPatternTable(set);
-    RefreshAll();
-    state.Modified = true;
+    RefreshAfterChange(*this);
 }
 
 void EditorSession::CopyPatternTable() {
@@ -85,8 +85,7 @@ void EditorSession::CopyPatternTable() {
 
 void EditorSession::PastePatternTable() {
     tavik::PastePatternTable(set, patternTableClipboard);
-    RefreshAll();
-    state.Modified = true;
+    RefreshAfterChange(*this);
 }
 
 }  // namespace tavik

@@ -9,6 +9,13 @@ SpritePattern& CurrentPattern(GraphicsSet& set, const EditState& state) {
     return set.SpritePatternTable[state.CurrentSprite & (kSprites - 1)];
 }
 
+// Every operation ends the same way: redraw and show the sprite view.
+void ShowSprite(EditorSession& session, bool modified) {
+    session.DrawSpriteView();
+    session.views.sprite.show();
+    if (modified) session.state.Modified = true;
+}
+
 }  // namespace
 
 void EditorSession::CopySprite() {
@@ -19,58 +26,41 @@ void EditorSession::CopySprite() {
 void EditorSession::PasteSprite() {
     if (!pasteSpriteEnabled) return;  // the button stays disabled until the first Copy
     CurrentPattern(set, state) = spriteClipboard;
-    DrawSpriteView();
-    views.sprite.show();
-    state.Modified = true;
+    ShowSprite(*this, true);
 }
 
 void EditorSession::FlipSpriteX() {
-    const bool changed = MirrorSpriteX(CurrentPattern(set, state));
-    DrawSpriteView();
-    views.sprite.show();
-    if (changed) state.Modified = true;
+    ShowSprite(*this, MirrorSpriteX(CurrentPattern(set, state)));
 }
 
 void EditorSession::FlipSpriteY() {
     MirrorSpriteY(CurrentPattern(set, state));
-    DrawSpriteView();
-    views.sprite.show();
-    state.Modified = true;
+    ShowSprite(*this, true);
 }
 
 void EditorSession::RotateSprite() {
     RotateSpriteClockwise(CurrentPattern(set, state));
-    DrawSpriteView();
-    views.sprite.show();
-    state.Modified = true;
+    ShowSprite(*this, true);
 }
 
 void EditorSession::ShiftSpriteUp() {
     ShiftSpritePatternUp(CurrentPattern(set, state));
-    DrawSpriteView();
-    views.sprite.show();
-    state.Modified = true;
+    ShowSprite(*this, true);
 }
 
 void EditorSession::ShiftSpriteDown() {
     ShiftSpritePatternDown(CurrentPattern(set, state));
-    DrawSpriteView();
-    views.sprite.show();
-    state.Modified = true;
+    ShowSprite(*this, true);
 }
 
 void EditorSession::ShiftSpriteLeft() {
     ShiftSpritePatternLeft(CurrentPattern(set, state));
-    DrawSpriteView();
-    views.sprite.show();
-    state.Modified = true;
+    ShowSprite(*this, true);
 }
 
 void EditorSession::ShiftSpriteRight() {
     ShiftSpritePatternRight(CurrentPattern(set, state));
-    DrawSpriteView();
-    views.sprite.show();
-    state.Modified = true;
+    ShowSprite(*this, true);
 }
 
 }  // namespace tavik
