@@ -54,23 +54,23 @@ ChooserDialog::ChooserDialog(ChooserOptions options, const std::string& storedPa
     fileList_->setGeometry(QRect(QPoint(16, 32), options_.fileListSize));
 
     if (options_.hasNameBox) {
-        nameLabel_ = new QLabel(QStringLiteral("Name :"), this);
-        nameLabel_->setObjectName(QStringLiteral("Label1"));
-        nameLabel_->setGeometry(16, 296, 57, 17);
-        nameLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QFont bold = nameLabel_->font();
+        auto* nameLabel = new QLabel(QStringLiteral("Name :"), this);
+        nameLabel->setObjectName(QStringLiteral("Label1"));
+        nameLabel->setGeometry(16, 296, 57, 17);
+        nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont bold = nameLabel->font();
         bold.setBold(true);
-        nameLabel_->setFont(bold);
+        nameLabel->setFont(bold);
         nameBox_ = new QLineEdit(this);
         nameBox_->setObjectName(QStringLiteral("Text1"));
         nameBox_->setGeometry(80, 296, 265, 21);
         nameBox_->installEventFilter(this);
-        confirmButton_ = new QPushButton(options_.confirmCaption, this);
-        confirmButton_->setObjectName(QStringLiteral("cmd_submit"));
-        confirmButton_->setGeometry(352, 296, 73, 21);
-        confirmButton_->setAutoDefault(false);
-        confirmButton_->setDefault(false);
-        connect(confirmButton_, &QPushButton::clicked, this, &ChooserDialog::confirm);
+        auto* confirmButton = new QPushButton(options_.confirmCaption, this);
+        confirmButton->setObjectName(QStringLiteral("cmd_submit"));
+        confirmButton->setGeometry(352, 296, 73, 21);
+        confirmButton->setAutoDefault(false);
+        confirmButton->setDefault(false);
+        connect(confirmButton, &QPushButton::clicked, this, &ChooserDialog::confirm);
     }
 
     // The chain: drive -> folder -> files.

@@ -11,11 +11,9 @@
 #include <string>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
-class QPushButton;
 
 namespace tavik {
 
@@ -80,9 +78,7 @@ private:
     QComboBox* drives_ = nullptr;
     QListWidget* folders_ = nullptr;
     QListWidget* fileList_ = nullptr;
-    QLabel* nameLabel_ = nullptr;
     QLineEdit* nameBox_ = nullptr;
-    QPushButton* confirmButton_ = nullptr;
 };
 
 // Shows a chooser modally; on a choice stores its full path in storedPath and

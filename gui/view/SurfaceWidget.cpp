@@ -18,11 +18,15 @@ unsigned ToCoreButtons(Qt::MouseButtons buttons) {
     return result;
 }
 
-QImage ToImage(const Raster& raster) {
+namespace {
+// The raster's pixels seen as an image, without copying them.
+QImage WrapRaster(const Raster& raster) {
     return QImage(reinterpret_cast<const uchar*>(raster.data()), raster.width(), raster.height(), raster.width() * 4,
-                  QImage::Format_RGB32)
-        .copy();
+                  QImage::Format_RGB32);
 }
+}  // namespace
+
+QImage ToImage(const Raster& raster) { return WrapRaster(raster).copy(); }
 
 SurfaceWidget::SurfaceWidget(Surface* surface, const QString& name, QWidget* parent) : QWidget(parent), surface_(surface) {
     setObjectName(name);
@@ -30,12 +34,9 @@ SurfaceWidget::SurfaceWidget(Surface* surface, const QString& name, QWidget* par
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent*) {
-    const Raster& visible = surface_->visible;
-    const QImage image(reinterpret_cast<const uchar*>(visible.data()), visible.width(), visible.height(), visible.width() * 4,
-                       QImage::Format_RGB32);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), image);
+    painter.drawImage(rect(), WrapRaster(surface_->visible));
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) { emit mousePressed(ToCoreButtons(event->button()), event->position()); }
