@@ -1,9 +1,9 @@
 #include "files/DatFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "files/FileIo.h"
 
@@ -54,6 +54,8 @@ public:
     explicit DatReader(GraphicsSet& set) : set_(set) {}
 
     bool done() const { return state_ == State::Done; }
+    // The table being read; only meaningful before done().
+    DatTable table() const { return DatTable(int(state_)); }
     void setCompact() { compact_ = true; }
 
     void store(Byte value) {
@@ -168,40 +170,86 @@ std::string DatFileBytes(const GraphicsSet& set) {
     return out;
 }
 
-void ReadDatBytes(std::string_view bytes, GraphicsSet& set) {
+const char* DatTableName(DatTable table) {
+    switch (table) {
+    case DatTable::Name: return "name table";
+    case DatTable::Pattern: return "pattern table";
+    case DatTable::Color: return "colour table";
+    case DatTable::SpritePattern: return "sprite pattern table";
+    case DatTable::SpriteColor: return "sprite colour table";
+    }
+    return "table";
+}
+
+std::optional<DatTable> ReadDatBytes(std::string_view bytes, GraphicsSet& set) {
+    // A file whose line ends lost their carriage returns (a Unix editor, a
+    // checkout converting line ends) gets them back, so that its lines are
+    // 81 bytes again.
+    std::string restored;
+    if (bytes.find('\r') == std::string_view::npos && bytes.find('\n') != std::string_view::npos) {
+        restored.reserve(bytes.size() + bytes.size() / 64);
+        for (const char ch : bytes) {
+            if (ch == '\n') restored += '\r';
+            restored += ch;
+        }
+        bytes = restored;
+    }
     DatReader reader(set);
     while (!bytes.empty() && !reader.done()) {
         const std::size_t length = std::min(kDatLineLength, bytes.size());
         ReadPiece(bytes.substr(0, length), reader);
         bytes.remove_prefix(length);
     }
+    if (reader.done()) return std::nullopt;
+    return reader.table();
 }
 
 bool IsDatBytes(std::string_view bytes) { return bytes.substr(0, 4) == "NAME"; }
 
-bool IsDatFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char head[4];
-    std::size_t got = 0;
-    while (got < sizeof head) {
-        const ssize_t n = read(fd, head + got, sizeof head - got);
-        if (n <= 0) break;
-        got += std::size_t(n);
+namespace {
+
+// Reads the file and applies the acceptance rule; on refusal returns false
+// with the reason.
+bool ReadAcceptedBytes(const std::string& path, std::string& bytes, std::string& refusal) {
+    std::string error;
+    if (!ReadWholeFile(path, bytes, &error, kMaxDatFileSize)) {
+        if (error.ends_with(std::strerror(EFBIG))) error = path + " is larger than 1 MiB, too large for a DAT file";
+        refusal = error;
+        return false;
     }
-    close(fd);
-    return IsDatBytes(std::string_view(head, got));
+    if (!IsDatBytes(bytes)) {
+        refusal = path + " does not begin with \"NAME\"";
+        return false;
+    }
+    return true;
 }
+
+}  // namespace
+
+DatLoad ReadDatFile(const std::string& path, GraphicsSet& set) {
+    DatLoad result;
+    std::string bytes;
+    if (!ReadAcceptedBytes(path, bytes, result.refusal)) return result;
+    GraphicsSet read = set;
+    result.incomplete = ReadDatBytes(bytes, read);
+    set = read;
+    result.loaded = true;
+    if (result.incomplete)
+        result.warning = path + " ends before its " + DatTableName(*result.incomplete) +
+                         " is complete; the values it does not reach were not read.";
+    return result;
+}
+
+std::string DatFileRefusal(const std::string& path) {
+    std::string bytes, refusal;
+    ReadAcceptedBytes(path, bytes, refusal);
+    return refusal;
+}
+
+bool IsDatFile(const std::string& path) { return DatFileRefusal(path).empty(); }
 
 bool WriteDatFile(const std::string& path, const GraphicsSet& set, std::string* error) {
     return WriteFileAtomically(path, DatFileBytes(set), error);
-}
-
-bool ReadDatFile(const std::string& path, GraphicsSet& set, std::string* error) {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes, error)) return false;
-    ReadDatBytes(bytes, set);
-    return true;
 }
 
 }  // namespace tavik

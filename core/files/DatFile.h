@@ -2,6 +2,7 @@
 // The DAT graphics file: 436 text lines of exactly 81 bytes in the form of
 // assembler data statements, holding one whole graphics set.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,20 +20,48 @@ int HexValue(std::string_view text);
 // The file's bytes for a graphics set.
 std::string DatFileBytes(const GraphicsSet& set);
 
-// Reads the values of a DAT file's bytes into the set, by position; entries the
-// bytes do not supply keep their values.
-void ReadDatBytes(std::string_view bytes, GraphicsSet& set);
+// The tables of a DAT file, in file order.
+enum class DatTable { Name, Pattern, Color, SpritePattern, SpriteColor };
+// "name table", "pattern table", "colour table", "sprite pattern table",
+// "sprite colour table".
+const char* DatTableName(DatTable table);
 
-// The acceptance test: the first four bytes are "NAME". A file that cannot be
-// read fails it.
-bool IsDatFile(const std::string& path);
+// Reads the values of a DAT file's bytes into the set, by position; entries the
+// bytes do not supply keep their values. Bytes without any carriage return are
+// read as if each line feed were CR LF. Returns the first table the bytes do
+// not complete, or nothing when all five are complete.
+std::optional<DatTable> ReadDatBytes(std::string_view bytes, GraphicsSet& set);
+
+// The acceptance rule: the first four bytes are "NAME".
 bool IsDatBytes(std::string_view bytes);
 
-// File access. On failure they return false, set *error to a message naming
-// the path and the system's reason, and leave the set (or the file) as it was.
+// Larger files are refused before they are read into memory.
+constexpr std::size_t kMaxDatFileSize = std::size_t(1) << 20;
+
+// What became of loading a file.
+struct DatLoad {
+    // Whether the set was replaced. When false, refusal names the path and the
+    // reason ("PATH does not begin with "NAME"", "Cannot read PATH: ...") and
+    // the set is untouched.
+    bool loaded = false;
+    std::string refusal;
+    // Set when the file ends before its last table is complete.
+    std::optional<DatTable> incomplete;
+    std::string warning;  // "PATH ends before its TABLE is complete: ..."
+};
+
+// The one way a DAT file is loaded: reads it once, checks it against the
+// acceptance rule and the size limit, parses it over a copy of the set and
+// only then replaces the set.
+DatLoad ReadDatFile(const std::string& path, GraphicsSet& set);
+
+// The acceptance check alone, as the Open dialog asks it: empty when the file
+// would be loaded, else the refusal.
+std::string DatFileRefusal(const std::string& path);
+bool IsDatFile(const std::string& path);
+
+// Writes the set; on failure returns false, sets *error to a message naming
+// the path and the system's reason, and leaves the file as it was.
 bool WriteDatFile(const std::string& path, const GraphicsSet& set, std::string* error);
-// Reads the whole file before it touches the set, so a read failure leaves the
-// set unchanged.
-bool ReadDatFile(const std::string& path, GraphicsSet& set, std::string* error);
 
 }  // namespace tavik

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -217,7 +218,10 @@ TEST(DatFile, RoundTripsFreshAndVariedSets) {
         EXPECT_TRUE(IsDatFile(path));
 
         GraphicsSet read = FilledSet(0xA5);
-        ASSERT_TRUE(ReadDatFile(path, read, &error)) << error;
+        const DatLoad load = ReadDatFile(path, read);
+        ASSERT_TRUE(load.loaded) << load.refusal;
+        EXPECT_FALSE(load.incomplete);
+        EXPECT_EQ(load.warning, "");
         EXPECT_EQ(read, c.set);
     }
 }
@@ -232,20 +236,104 @@ TEST(DatFile, SavingOverALongerFileLeavesExactlyTheNewFile) {
     EXPECT_TRUE(Slurp(path) == DatFileBytes(VariedSet()));
 }
 
-TEST(DatFile, MissingOrUnreadablePathReportsThePathAndLeavesTheSet) {
+// Every refused file leaves the set exactly as it was, and the refusal names
+// the path and the reason.
+TEST(DatFile, RefusedFileReportsThePathAndLeavesTheSet) {
     TempDir dir;
-    const struct { std::string path; const char* reason; } cases[] = {
-        {dir.file("missing.dat"), "No such file or directory"},
-        {dir.path().string(), "Is a directory"},
+    Spit(dir.file("notes.dat"), "Some notes\nNAME DB $20\n");
+    Spit(dir.file("empty.dat"), "");
+    std::string huge = DatFileBytes(VariedSet());
+    while (huge.size() <= kMaxDatFileSize) huge += DatFileBytes(FreshSet());
+    Spit(dir.file("huge.dat"), huge);
+    const struct { std::string path; std::string refusal; } cases[] = {
+        {dir.file("missing.dat"), "Cannot read " + dir.file("missing.dat") + ": No such file or directory"},
+        {dir.path().string(), "Cannot read " + dir.path().string() + ": Is a directory"},
+        {dir.file("notes.dat"), dir.file("notes.dat") + " does not begin with \"NAME\""},
+        {dir.file("empty.dat"), dir.file("empty.dat") + " does not begin with \"NAME\""},
+        {dir.file("huge.dat"), dir.file("huge.dat") + " is larger than 1 MiB, too large for a DAT file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         GraphicsSet set = VariedSet();
-        std::string error;
-        EXPECT_FALSE(ReadDatFile(c.path, set, &error));
-        EXPECT_EQ(error, "Cannot read " + c.path + ": " + c.reason);
+        const DatLoad load = ReadDatFile(c.path, set);
+        EXPECT_FALSE(load.loaded);
+        EXPECT_EQ(load.refusal, c.refusal);
+        EXPECT_EQ(DatFileRefusal(c.path), c.refusal);
         EXPECT_EQ(set, VariedSet());
     }
+    // Exactly at the limit is still read.
+    std::string atLimit = DatFileBytes(VariedSet());
+    atLimit.resize(kMaxDatFileSize, ' ');
+    Spit(dir.file("limit.dat"), atLimit);
+    GraphicsSet set = FreshSet();
+    EXPECT_TRUE(ReadDatFile(dir.file("limit.dat"), set).loaded);
+    EXPECT_EQ(set, VariedSet());
+}
+
+// A file cut short is read as far as it goes; the load names the first table
+// it did not complete.
+TEST(DatFile, FileEndingEarlyNamesTheFirstIncompleteTable) {
+    const std::string full = DatFileBytes(VariedSet());
+    const std::vector<int> groups = Sequence(32, 0x40);
+    const std::vector<int> zeros(768 + 2048, 0);
+    const std::string compact = Lines("NAME    DB", zeros, 0, 768) + Lines("PATTERN DB", zeros, 768, 2048) +
+                                Lines("COLOR", groups, 0, 32) + Lines("SPATT   DB", Sequence(2048), 0, 2048) +
+                                Lines("SCOLOR  DB", Sequence(64), 0, 64);
+    const struct { const char* name; std::string bytes; std::optional<DatTable> incomplete; const char* table; } cases[] = {
+        {"only NAME", "NAME", DatTable::Name, "name table"},
+        {"cut in the name section", full.substr(0, 10 * 81), DatTable::Name, "name table"},
+        {"only the name section", full.substr(0, 48 * 81), DatTable::Pattern, "pattern table"},
+        {"cut in the colour section", full.substr(0, 200 * 81), DatTable::Color, "colour table"},
+        {"through the colour section", full.substr(0, 304 * 81), DatTable::SpritePattern, "sprite pattern table"},
+        {"all but the last line", full.substr(0, 435 * 81), DatTable::SpriteColor, "sprite colour table"},
+        {"last value cut to one digit", full.substr(0, kDatFileSize - 3), std::nullopt, ""},
+        {"complete", full, std::nullopt, ""},
+        {"complete with a compact colour section", compact, std::nullopt, ""},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphicsSet set = FreshSet();
+        EXPECT_EQ(ReadDatBytes(c.bytes, set), c.incomplete);
+
+        const std::string path = dir.file("cut.dat");
+        Spit(path, c.bytes);
+        const DatLoad load = ReadDatFile(path, set);
+        ASSERT_TRUE(load.loaded) << load.refusal;
+        EXPECT_EQ(load.incomplete, c.incomplete);
+        EXPECT_EQ(load.warning, c.incomplete ? path + " ends before its " + c.table +
+                                                   " is complete; the values it does not reach were not read."
+                                             : "");
+    }
+    // The tables the file does not reach keep their contents.
+    GraphicsSet set = FreshSet();
+    ReadDatBytes(full.substr(0, 48 * 81), set);
+    EXPECT_EQ(set.NameTable, VariedSet().NameTable);
+    EXPECT_EQ(set.PatternTable, FreshSet().PatternTable);
+}
+
+// Lines ending in LF alone read exactly as their CR LF original; a file with
+// any carriage return is read by 81-byte pieces as always.
+TEST(DatFile, LineFeedOnlyFileReadsAsItsOriginal) {
+    const std::string fixture = Slurp(TAVIK_FIXTURES "/dat/small-varied.dat");
+    for (const std::string& original : {DatFileBytes(VariedSet()), fixture}) {
+        std::string lfOnly;
+        for (const char ch : original)
+            if (ch != '\r') lfOnly += ch;
+        ASSERT_EQ(lfOnly.size(), original.size() - 436);
+        GraphicsSet fromOriginal = FilledSet(0x33), fromLfOnly = FilledSet(0x33);
+        EXPECT_EQ(ReadDatBytes(original, fromOriginal), std::nullopt);
+        EXPECT_EQ(ReadDatBytes(lfOnly, fromLfOnly), std::nullopt);
+        EXPECT_EQ(fromLfOnly, fromOriginal);
+    }
+    // One CR LF line among LF lines: not converted, so the values land by piece.
+    std::string mixed = DatFileBytes(VariedSet());
+    std::string converted = mixed.substr(0, 81);
+    for (const char ch : mixed.substr(81))
+        if (ch != '\r') converted += ch;
+    GraphicsSet set = FreshSet();
+    ReadDatBytes(converted, set);
+    EXPECT_NE(set, VariedSet());
 }
 
 TEST(DatFile, WriteIntoAMissingFolderReportsThePath) {
