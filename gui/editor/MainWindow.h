@@ -30,6 +30,7 @@ public:
 
     // commandLineText: the program's arguments joined by single spaces.
     explicit MainWindow(QString commandLineText = QString(), QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     EditorSession& session() { return session_; }
     SharedPaths& sharedPaths() { return sharedPaths_; }
@@ -65,7 +66,7 @@ private:
     void buildLayout();
     void buildMenus();
     void connectEditors();
-    QPushButton* addButton(const char* name, const QString& caption, int x, int y, int w, int h);
+    QPushButton* addButton(const char* name, const char* caption, int x, int y, int w, int h);
     QLabel* addLabel(const char* name, int x, int y, int w, int h);
 
     void onActivated();
@@ -74,16 +75,23 @@ private:
     void holdMouseInputOff(const std::function<void()>& action = {});
     // Run a session action, then redraw the widgets.
     void act(const std::function<void()>& action);
-    void connectClick(const char* buttonName, void (EditorSession::*operation)());
+    // Clicks on the button run the session operation through act(); returns the button.
+    QPushButton* connectClick(QPushButton* button, void (EditorSession::*operation)());
 
     // Reads the command-line document at the first activation (document commands).
     void loadCommandLineDocument(const QString& path);
     // Steps of the document commands; false when the command must stop.
     bool saveChanges(bool explainUnchosen);
     bool saveAs(bool explainUnchosen);
+    // The save question with Yes, No and Cancel; false when the command must
+    // stop (Cancel, or Yes and nothing saved).
+    bool askToSave(const QString& question, const QString& title = QStringLiteral("Warning"));
     bool closeAfterAsking();
     bool writeDocument(const QString& path);
-    bool readDocument(const QString& path, QString* error);
+    // Loads the file into the tables, clears Modified and redraws; false when
+    // it was refused (nothing changed). *message: the refusal, or the warning
+    // about a file that ends early, or empty.
+    bool readDocument(const QString& path, QString* message);
 
     EditorSession session_;
     SharedPaths sharedPaths_;

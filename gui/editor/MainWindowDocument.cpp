@@ -3,7 +3,9 @@
 // Where a save question is answered Yes for a document without a path, the
 // Save As chooser is shown; when it is closed without a choice or the write
 // fails, the command stops and the document stays as it is, so that no
-// command drops unsaved work the user asked to keep.
+// command drops unsaved work the user asked to keep. Cancel abandons the
+// command. A file is loaded only through ReadDatFile, which replaces the
+// tables only once the file has been read and accepted.
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -22,6 +24,8 @@ const QString kSaveBeforeClosing = QStringLiteral("Do you want to save the modif
 
 QString TitleFor(const QString& path) { return QStringLiteral("TAVIK - ") + path; }
 
+QString IllegalDatFile(const std::string& refusal) { return QStringLiteral("Illegal DAT file\n") + QString::fromStdString(refusal); }
+
 }  // namespace
 
 bool MainWindow::writeDocument(const QString& path) {
@@ -31,15 +35,16 @@ bool MainWindow::writeDocument(const QString& path) {
     return false;
 }
 
-bool MainWindow::readDocument(const QString& path, QString* error) {
-    std::string reason;
-    if (!ReadDatFile(path.toStdString(), session_.set, &reason)) {
-        *error = QString::fromStdString(reason);
+bool MainWindow::readDocument(const QString& path, QString* message) {
+    const DatLoad load = ReadDatFile(path.toStdString(), session_.set);
+    if (!load.loaded) {
+        *message = IllegalDatFile(load.refusal);
         return false;
     }
     session_.state.Modified = false;
     session_.RefreshAll();
     syncViews();
+    *message = QString::fromStdString(load.warning);
     return true;
 }
 
@@ -52,12 +57,11 @@ bool MainWindow::saveChanges(bool explainUnchosen) {
 }
 
 bool MainWindow::saveAs(bool explainUnchosen) {
-    const bool chosen = SaveAsDATFile(this, sharedPaths_);
-    const QString path = QString::fromStdString(sharedPaths_.DatPath);
-    if (!chosen || path == documentPath_) {
+    if (!SaveAsDATFile(this, sharedPaths_)) {
         if (explainUnchosen) ShowWarning(this, QStringLiteral("To save your work just select Save item in File menu"));
         return false;
     }
+    const QString path = QString::fromStdString(sharedPaths_.DatPath);
     if (!writeDocument(path)) {
         sharedPaths_.DatPath = documentPath_.toStdString();
         return false;
@@ -68,8 +72,18 @@ bool MainWindow::saveAs(bool explainUnchosen) {
     return true;
 }
 
+bool MainWindow::askToSave(const QString& question, const QString& title) {
+    if (!session_.state.Modified) return true;
+    switch (AskYesNoCancel(this, question, title)) {
+    case Answer::Yes: return saveChanges(false);
+    case Answer::No: return true;
+    case Answer::Cancel: return false;
+    }
+    return false;
+}
+
 bool MainWindow::closeAfterAsking() {
-    if (session_.state.Modified && AskYesNo(this, kSaveBeforeClosing) && !saveChanges(false)) return false;
+    if (!askToSave(kSaveBeforeClosing)) return false;
     documentPath_.clear();
     sharedPaths_.DatPath.clear();
     setWindowTitle(kPlainTitle);
@@ -93,21 +107,22 @@ void MainWindow::saveDocumentAs() { saveAs(true); }
 
 void MainWindow::openDocument() {
     holdMouseInputOff([this] {
-        if (session_.state.Modified && AskYesNo(this, kSaveBeforeClosing) && !saveChanges(false)) return;
+        if (!askToSave(kSaveBeforeClosing)) return;
         if (!OpenDATFile(this, sharedPaths_)) return;  // closed without a choice: nothing changes
         const QString path = QString::fromStdString(sharedPaths_.DatPath);
         if (!ContainsIgnoringCase(path.toStdString(), ".dat")) {
             documentPath_ = path;
             return;
         }
-        QString error;
-        if (!readDocument(path, &error)) {
+        QString message;
+        if (!readDocument(path, &message)) {
             sharedPaths_.DatPath = documentPath_.toStdString();
-            ShowWarning(this, error);
+            ShowWarning(this, message);
             return;
         }
         documentPath_ = path;
         setWindowTitle(TitleFor(path));
+        if (!message.isEmpty()) ShowWarning(this, message);
     });
 }
 
@@ -116,9 +131,7 @@ void MainWindow::quitProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (session_.state.Modified &&
-        AskYesNo(this, QStringLiteral("Do you want to save you works?"), QStringLiteral("Warning! Unsaved modification!")) &&
-        !saveChanges(false)) {
+    if (!askToSave(QStringLiteral("Do you want to save you works?"), QStringLiteral("Warning! Unsaved modification!"))) {
         event->ignore();
         return;
     }
@@ -126,15 +139,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::loadCommandLineDocument(const QString& path) {
-    QString error;
-    if (readDocument(path, &error)) {
+    // A file that fails leaves a new, untitled document, so no Save can
+    // overwrite it.
+    QString message;
+    if (readDocument(path, &message)) {
         documentPath_ = path;
         sharedPaths_.DatPath = path.toStdString();
-        return;
     }
     // Reported once the first activation is over, so that the message box's
     // closing, which activates the window again, finds it done.
-    QTimer::singleShot(0, this, [this, error] { ShowWarning(this, error); });
+    if (!message.isEmpty()) QTimer::singleShot(0, this, [this, message] { ShowWarning(this, message); });
 }
 
 }  // namespace tavik

@@ -148,10 +148,10 @@ void ChooserDialog::onFileClicked(QListWidgetItem* item) {
 }
 
 void ChooserDialog::onFileDoubleClicked(QListWidgetItem* item) {
-    if (!options_.acceptFile) return;
+    if (!options_.refuseFile) return;
     const QString path = fullPath(item->text());
-    if (!options_.acceptFile(path)) {
-        ShowWarning(this, options_.illegalMessage);
+    if (const QString refusal = options_.refuseFile(path); !refusal.isEmpty()) {
+        ShowWarning(this, options_.illegalMessage + QLatin1Char('\n') + refusal);
         return;
     }
     choose(path);
@@ -175,15 +175,6 @@ void ChooserDialog::confirm() {
 void ChooserDialog::choose(const QString& path) {
     chosenPath_ = path;
     accept();
-}
-
-void ChooserDialog::keyPressEvent(QKeyEvent* event) {
-    // No control is a cancel button: Escape closes nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool ChooserDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -25,9 +25,10 @@ struct ChooserOptions {
     bool fixedSize = false;
     QSize fileListSize{161, 253};
 
-    // Open dialogs: a double click on a file chooses it when the test accepts
-    // it; otherwise illegalMessage is shown and the dialog stays open.
-    std::function<bool(const QString& path)> acceptFile;
+    // Open dialogs: a double click on a file chooses it when the check finds
+    // no reason to refuse it (an empty refusal); otherwise illegalMessage is
+    // shown with the refusal as its second line and the dialog stays open.
+    std::function<QString(const QString& path)> refuseFile;
     QString illegalMessage;
 
     // Save dialogs: "Name :", the name box and the confirm button.
@@ -58,7 +59,6 @@ signals:
     void fileClicked(const QString& path);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

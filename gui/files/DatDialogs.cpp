@@ -11,7 +11,7 @@ ChooserOptions OpenDatFileOptions() {
     options.pattern = QStringLiteral("*.dat");
     options.clientSize = {437, 311};
     options.fixedSize = true;
-    options.acceptFile = [](const QString& path) { return IsDatFile(path.toStdString()); };
+    options.refuseFile = [](const QString& path) { return QString::fromStdString(DatFileRefusal(path.toStdString())); };
     options.illegalMessage = QStringLiteral("Illegal DAT file");
     return options;
 }

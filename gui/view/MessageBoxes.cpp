@@ -21,4 +21,12 @@ bool AskYesNo(QWidget* parent, const QString& text, const QString& title) {
     return Ask(parent, text, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+Answer AskYesNoCancel(QWidget* parent, const QString& text, const QString& title) {
+    switch (Ask(parent, text, title, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
 }  // namespace tavik

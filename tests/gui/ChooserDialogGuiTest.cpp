@@ -169,7 +169,7 @@ TEST_F(ChooserDialogGui, IllegalDatFileKeepsTheDialogOpen) {
     paths.DatPath = storedPath();
     ModalScript script({
         AnswerDialog("OpenDATFile", [](QWidget* d) { DoubleClickItem(Control<QListWidget>(d, "File1"), "lower.dat"); }),
-        AnswerMessage("Illegal DAT file", QMessageBox::Ok),
+        AnswerMessage("Illegal DAT file\n" + path("lower.dat") + " does not begin with \"NAME\"", QMessageBox::Ok),
         AnswerDialog("OpenDATFile", [](QWidget* d) { d->close(); }),  // still open: close it by its close control
     });
     EXPECT_FALSE(OpenDATFile(nullptr, paths));
@@ -177,18 +177,33 @@ TEST_F(ChooserDialogGui, IllegalDatFileKeepsTheDialogOpen) {
     EXPECT_EQ(paths.DatPath, storedPath());
 }
 
-TEST_F(ChooserDialogGui, CloseControlStoresNothing) {
+// The close control and Escape (in the dialog or in the name box) close a
+// chooser without a choice.
+TEST_F(ChooserDialogGui, CloseControlAndEscapeStoreNothing) {
+    writeFile("level1.dat", "NAME");
     SharedPaths paths;
     paths.DatPath = storedPath();
     paths.FcvPath = "/f.fcv";
     const SharedPaths before = paths;
-    for (auto run : {&OpenDATFile, &SaveAsDATFile}) {
-        ModalScript script({[](QWidget* d) {
-            QTest::keyClick(d, Qt::Key_Escape);  // no cancel button: Escape closes nothing
-            EXPECT_TRUE(d->isVisible());
-            d->close();
-        }});
-        EXPECT_FALSE(run(nullptr, paths));
+    const struct {
+        const char* name;
+        bool (*run)(QWidget*, SharedPaths&);
+        std::function<void(QWidget*)> closeIt;
+    } cases[] = {
+        {"open, close control", &OpenDATFile, [](QWidget* d) { d->close(); }},
+        {"open, Escape", &OpenDATFile, [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"save, close control", &SaveAsDATFile, [](QWidget* d) { d->close(); }},
+        {"save, Escape in the name box", &SaveAsDATFile,
+         [](QWidget* d) {
+             auto* box = Control<QLineEdit>(d, "Text1");
+             QTest::keyClicks(box, "level1");
+             QTest::keyClick(box, Qt::Key_Escape);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript script({c.closeIt});
+        EXPECT_FALSE(c.run(nullptr, paths));
         EXPECT_TRUE(script.finished());
         EXPECT_EQ(paths.DatPath, before.DatPath);
         EXPECT_EQ(paths.FcvPath, before.FcvPath);

@@ -109,8 +109,8 @@ protected:
     }
     GraphicsSet readSet(const QString& name) {
         GraphicsSet set = FreshSet();
-        std::string error;
-        EXPECT_TRUE(ReadDatFile(path(name).toStdString(), set, &error)) << error;
+        const DatLoad load = ReadDatFile(path(name).toStdString(), set);
+        EXPECT_TRUE(load.loaded) << load.refusal;
         return set;
     }
     QByteArray bytes(const QString& name) {
@@ -246,28 +246,28 @@ TEST_F(DocumentGui, SaveAsReplacesAnExistingFileOnlyAfterYes) {
     expectDocument(*window, path("level1.dat"), "TAVIK - " + path("level1.dat"), false);
 }
 
-TEST_F(DocumentGui, SaveAsWithoutANewPathExplainsAndWritesNothing) {
-    {  // Closed without a choice.
-        auto window = ShowMainWindow();
-        Edit(*window);
-        ModalScript script({CloseDialog("SaveAsDATFile"), AnswerMessage(kJustSelectSave, QMessageBox::Ok)});
-        Choose(*window, "SauverSous");
-        EXPECT_TRUE(script.finished());
-        EXPECT_TRUE(QDir(dir.path()).isEmpty());
-        expectDocument(*window, "", "TAVIK", true);
-    }
-    {  // The document's own file confirmed.
-        auto window = windowWithDocument("level1.dat", VariedSet(3));
-        writeBytes("level1.dat", "NAME unchanged");
-        Edit(*window);
-        ModalScript script({SaveAsName(dir.path(), "level1.dat"),
-                            AnswerMessage("Do you want to replace this DAT file", QMessageBox::Yes),
-                            AnswerMessage(kJustSelectSave, QMessageBox::Ok)});
-        Choose(*window, "SauverSous");
-        EXPECT_TRUE(script.finished());
-        EXPECT_EQ(bytes("level1.dat"), "NAME unchanged");
-        expectDocument(*window, path("level1.dat"), "TAVIK - " + path("level1.dat"), true);
-    }
+TEST_F(DocumentGui, SaveAsClosedWithoutAChoiceExplainsAndWritesNothing) {
+    auto window = ShowMainWindow();
+    Edit(*window);
+    ModalScript script({CloseDialog("SaveAsDATFile"), AnswerMessage(kJustSelectSave, QMessageBox::Ok)});
+    Choose(*window, "SauverSous");
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    expectDocument(*window, "", "TAVIK", true);
+}
+
+// The dialog's confirmation decides, not a comparison of paths: confirming
+// the open file through the replace prompt writes it.
+TEST_F(DocumentGui, SaveAsOntoTheOpenFileWritesIt) {
+    auto window = windowWithDocument("level1.dat", VariedSet(3));
+    writeBytes("level1.dat", "NAME unchanged");
+    Edit(*window);
+    ModalScript script({SaveAsName(dir.path(), "level1.dat"),
+                        AnswerMessage("Do you want to replace this DAT file", QMessageBox::Yes)});
+    Choose(*window, "SauverSous");
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(readSet("level1.dat") == window->session().set);
+    expectDocument(*window, path("level1.dat"), "TAVIK - " + path("level1.dat"), false);
 }
 
 TEST_F(DocumentGui, FailedWriteIsReportedAndChangesNothing) {
@@ -353,6 +353,52 @@ TEST_F(DocumentGui, CloseResetsTheDocumentAndTheCharacterPasteButtons) {
     ExpectViewsMatchTables(*window);
 }
 
+// Cancel, Escape or the box's close control on a save question abandons the
+// command: no dialog follows, nothing is written, the document stays.
+TEST_F(DocumentGui, CancelOnASaveQuestionAbandonsTheCommand) {
+    const struct {
+        const char* command;  // a File menu item, or "" for the window's close control
+        const char* how;
+    } cases[] = {
+        {"Nouveau", "Cancel"}, {"Fermer", "Cancel"}, {"Ouvrir", "Cancel"}, {"Quitter", "Cancel"}, {"", "Cancel"},
+        {"Fermer", "Escape"}, {"Quitter", "close control"}, {"", "Escape"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(*c.command ? c.command : "window close") + ", " + c.how);
+        auto window = windowWithDocument("level1.dat", VariedSet(3));
+        window->session().pasteCharacterEnabled = true;
+        window->syncViews();
+        Edit(*window);
+        const GraphicsSet edited = window->session().set;
+        const QByteArray onDisk = bytes("level1.dat");
+        const QString question = *c.command ? kSaveBeforeClosing : kSaveYouWorks;
+        const QString how = QString::fromLatin1(c.how);
+        ModalScript script({[&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), question);
+            EXPECT_EQ(box->buttons().size(), 3);
+            if (how == "Cancel")
+                box->button(QMessageBox::Cancel)->click();
+            else if (how == "Escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        }});
+        if (*c.command)
+            Choose(*window, c.command);
+        else
+            EXPECT_FALSE(window->close());
+        QTest::qWait(50);
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->session().set == edited);
+        EXPECT_EQ(bytes("level1.dat"), onDisk);
+        EXPECT_TRUE(Child<QPushButton>(*window, "cmd_paste_car")->isEnabled());
+        expectDocument(*window, path("level1.dat"), "TAVIK - " + path("level1.dat"), true);
+    }
+}
+
 TEST_F(DocumentGui, QuitAsksOnce) {
     auto window = ShowMainWindow();
     Edit(*window);
@@ -412,14 +458,84 @@ TEST_F(DocumentGui, CommandLineDocumentIsReadAtFirstActivation) {
         EXPECT_TRUE(window->session().set == FreshSet());
         expectDocument(*window, "", "TAVIK", false);
     }
-    {  // A missing file is reported, naming the path; nothing changes.
-        ModalScript script({AnswerMessageNaming(path("missing.dat"))});
-        auto window = ShowMainWindow(path("missing.dat"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return script.finished(); }, 3000));
+}
+
+// A command-line file that fails the check is reported with the Open
+// dialog's message, and the editor starts with a new, untitled document, so
+// no Save can overwrite that file.
+TEST_F(DocumentGui, RefusedCommandLineFileLeavesANewUntitledDocument) {
+    writeBytes("notes.dat", "Shopping list\n");
+    writeBytes("empty.dat", "");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.dat"));
+    const struct { const char* name; QString reason; } cases[] = {
+        {"missing.dat", "Cannot read " + path("missing.dat") + ": No such file or directory"},
+        {"notes.dat", path("notes.dat") + " does not begin with \"NAME\""},
+        {"empty.dat", path("empty.dat") + " does not begin with \"NAME\""},
+        {"folder.dat", "Cannot read " + path("folder.dat") + ": Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        const QByteArray before = bytes(c.name);
+        std::unique_ptr<MainWindow> window;
+        {
+            ModalScript script({AnswerMessage("Illegal DAT file\n" + c.reason, QMessageBox::Ok)});
+            window = ShowMainWindow(file);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return script.finished(); }, 3000));
+            QTest::qWait(50);
+        }
         EXPECT_TRUE(window->session().set == FreshSet());
         expectDocument(*window, "", "TAVIK", false);
         ExpectViewsMatchTables(*window);
+        Edit(*window);  // Save now asks for a name instead of writing the file
+        ModalScript save({CloseDialog("SaveAsDATFile"), AnswerMessage(kJustSelectSave, QMessageBox::Ok)});
+        Choose(*window, "Sauver");
+        EXPECT_TRUE(save.finished());
+        EXPECT_EQ(bytes(c.name), before);
     }
 }
+
+// A file that ends early is read as far as it goes, and the editor says which
+// table it did not complete; the tables it does not reach keep their contents.
+TEST_F(DocumentGui, FileEndingEarlyIsLoadedWithAWarning) {
+    const GraphicsSet varied = VariedSet(9);
+    const std::string full = DatFileBytes(varied);
+    writeBytes("cut.dat", QByteArray::fromStdString(full.substr(0, 200 * kDatLineLength)));  // into the colour section
+    const QString warning = path("cut.dat") + " ends before its colour table is complete; the values it does not reach were not read.";
+    {  // From the command line: the document is the file's, with a warning.
+        ModalScript script({AnswerMessage(warning, QMessageBox::Ok)});
+        auto window = ShowMainWindow(path("cut.dat"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.finished(); }, 3000));
+        EXPECT_EQ(window->session().set.NameTable, varied.NameTable);
+        EXPECT_EQ(window->session().set.PatternTable, varied.PatternTable);
+        EXPECT_EQ(window->session().set.SpriteColorTable, FreshSet().SpriteColorTable);
+        expectDocument(*window, path("cut.dat"), "TAVIK", false);
+    }
+    {  // Through Open, over another document: its later tables stay.
+        const GraphicsSet other = VariedSet(4);
+        auto window = windowWithDocument("other.dat", other);
+        ModalScript script({OpenFile(dir.path(), "cut.dat"), AnswerMessage(warning, QMessageBox::Ok)});
+        Choose(*window, "Ouvrir");
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(window->session().set.PatternTable, varied.PatternTable);
+        EXPECT_EQ(window->session().set.SpritePatternTable, other.SpritePatternTable);
+        expectDocument(*window, path("cut.dat"), "TAVIK - " + path("cut.dat"), false);
+        ExpectViewsMatchTables(*window);
+    }
+}
+
+// A file whose lines end in LF alone opens exactly as its CR LF original.
+TEST_F(DocumentGui, LineFeedOnlyFileOpensAsItsOriginal) {
+    const GraphicsSet varied = VariedSet(5);
+    QByteArray lfOnly = QByteArray::fromStdString(DatFileBytes(varied));
+    lfOnly.replace("\r\n", "\n");
+    writeBytes("unix.dat", lfOnly);
+    auto window = ShowMainWindow();
+    ModalScript script({OpenFile(dir.path(), "unix.dat")});
+    Choose(*window, "Ouvrir");
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(window->session().set == varied);
+}
+
 
 }  // namespace
