@@ -1,8 +1,35 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
 #include "editor/MainWindow.h"
 
+namespace {
+
+const char kUsage[] =
+    "Usage: tavik [FILE.dat]\n"
+    "\n"
+    "The graphics editor for ColecoVision games. A command line that ends in\n"
+    "\".dat\" (any case) names a graphics file to open at start.\n"
+    "\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n"
+    "\n"
+    "For batch jobs see tavik-cli --help.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Answered before any window system is opened, so they work without a display.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("tavik " TAVIK_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVIK"));
     QApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
