@@ -1,46 +1,32 @@
 #include "files/FileIo.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
-#include <random>
 
 namespace tavik {
 namespace {
 
-detail::WriteFaultHook& FaultHook() {
-    static detail::WriteFaultHook hook;
-    return hook;
+detail::FileCalls& Calls() {
+    static detail::FileCalls calls = detail::SystemFileCalls();
+    return calls;
 }
 
-// errno value injected for this step, 0 when the step should run normally.
-int InjectedFault(detail::WriteStep step) {
-    const auto& hook = FaultHook();
-    return hook ? hook(step) : 0;
+bool SetError(std::string* error, const char* verb, const std::string& path, const std::string& reason) {
+    if (error) *error = std::string("Cannot ") + verb + " " + path + ": " + reason;
+    return false;
 }
 
-void SetError(std::string* error, const char* verb, const std::string& path, int err) {
-    if (error) *error = std::string("Cannot ") + verb + " " + path + ": " + std::strerror(err);
-}
-
-// The file that a write to path really replaces: a symbolic link is followed,
-// so the link itself survives the rename.
-std::string ResolveTarget(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = realpath(path.c_str(), nullptr)) {
-            std::string resolved = real;
-            std::free(real);
-            return resolved;
-        }
-    }
-    return path;
+bool SetError(std::string* error, const char* verb, const std::string& path, int err) {
+    return SetError(error, verb, path, std::strerror(err));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -55,58 +41,117 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Creates a new, empty temporary file next to target; returns its descriptor
-// (or -1 with errno set) and its path.
-int CreateTemporary(const std::string& target, std::string& tempPath) {
-    if (const int fault = InjectedFault(detail::WriteStep::Create)) {
-        errno = fault;
-        return -1;
+// The file that a write to path really replaces: symbolic links are followed
+// one by one, so that a dangling link leads to the missing file it names.
+// Returns 0 or an errno value.
+int ResolveTarget(const std::string& path, std::string& target) {
+    target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        char link[PATH_MAX];
+        const ssize_t n = readlink(target.c_str(), link, sizeof link);
+        if (n < 0) return errno;
+        if (std::size_t(n) == sizeof link) return ENAMETOOLONG;
+        const std::string next(link, std::size_t(n));
+        target = next.front() == '/' ? next : FolderOf(target) + "/" + next;
     }
+    return ELOOP;
+}
+
+// What a file that cannot be replaced is, for the refusal; empty for a kind
+// that can be written.
+const char* RefusedKind(mode_t mode) {
+    if (S_ISDIR(mode)) return std::strerror(EISDIR);
+    if (S_ISBLK(mode)) return "Is a block device, not a file";
+    if (S_ISSOCK(mode)) return "Is a socket, not a file";
+    if (S_ISREG(mode) || S_ISCHR(mode) || S_ISFIFO(mode)) return "";
+    return "Is not a regular file";
+}
+
+// A device or FIFO that has no data of its own to flush answers fsync so.
+bool SyncUnsupported(int err) { return err == EINVAL || err == ENOTSUP || err == EOPNOTSUPP || err == EROFS; }
+
+// Returns 0 or the errno value of the failed call.
+int WriteAll(int fd, std::string_view bytes) {
+    constexpr std::size_t kMaxCall = std::size_t(1) << 30;
+    while (!bytes.empty()) {
+        const ssize_t n = Calls().write(fd, bytes.data(), std::min(bytes.size(), kMaxCall));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {  // a non-blocking pipe handed to us
+                pollfd ready{fd, POLLOUT, 0};
+                if (poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+            }
+            return errno;
+        }
+        if (n == 0) return EIO;  // no progress would loop for ever
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return 0;
+}
+
+// Creates a new, empty temporary file next to target; returns its descriptor
+// (or -1 with errno set) and its path. The process id and a counter make the
+// name unique; O_EXCL skips names left behind by an earlier process.
+int CreateTemporary(const std::string& target, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
-    std::random_device random;
-    const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".tmp-";
+    // Room for the suffix within the 255 bytes of a file name.
+    const std::string stem = FolderOf(target) + "/." + NameOf(target).substr(0, 200) + ".tmp-" + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = stem + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(random() % 1000000u);
+        tempPath = stem + std::to_string(counter++);
         // Mode 0666 less the umask, like any newly created file.
-        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = Calls().open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        if (const int fault = InjectedFault(detail::WriteStep::Write)) {
-            errno = fault;
-            return false;
-        }
-        const std::size_t chunk = std::min(detail::kWriteChunk, bytes.size() - done);
-        const ssize_t n = write(fd, bytes.data() + done, chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
+// Makes the rename durable. Returns 0 or an errno value; a folder the process
+// may not open for reading cannot be synced and is left to the system.
+int SyncFolder(const std::string& folder) {
+    auto& calls = Calls();
+    const int fd = calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return errno == EACCES ? 0 : errno;
+    int err = 0;
+    if (calls.fsync(fd) != 0 && !SyncUnsupported(errno)) err = errno;
+    if (calls.close(fd) != 0 && err == 0) err = errno;
+    return err;
 }
 
-void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);  // best effort: the rename has already replaced the file
-    close(fd);
+// A character device or FIFO: no temporary, no rename; the reader or the
+// device takes the bytes as they come.
+bool WriteInPlace(const std::string& target, const std::string& path, std::string_view bytes, std::string* error) {
+    auto& calls = Calls();
+    const int fd = calls.open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) return SetError(error, "write", path, errno);
+    int err = WriteAll(fd, bytes);
+    if (err == 0 && calls.fsync(fd) != 0 && !SyncUnsupported(errno)) err = errno;
+    if (calls.close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) return SetError(error, "write", path, err);
+    return true;
 }
 
 }  // namespace
 
 namespace detail {
-void SetWriteFaultHook(WriteFaultHook hook) { FaultHook() = std::move(hook); }
+
+FileCalls SystemFileCalls() {
+    return FileCalls{
+        [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
+        [](int fd) { return ::fsync(fd); },
+        [](int fd) { return ::close(fd); },
+        [](const char* from, const char* to) { return ::rename(from, to); },
+    };
+}
+
+void SetFileCalls(FileCalls calls) { Calls() = std::move(calls); }
+
 }  // namespace detail
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error, std::size_t maxBytes) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         SetError(error, "read", path, errno);
@@ -114,10 +159,20 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
     }
     std::string content;
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) content.reserve(std::size_t(st.st_size));
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        if (std::uint64_t(st.st_size) > maxBytes) {
+            close(fd);
+            SetError(error, "read", path, EFBIG);
+            return false;
+        }
+        content.reserve(std::size_t(st.st_size));
+    }
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        // Never more than one byte past the limit, even from a pipe.
+        const std::size_t room = maxBytes - std::min(maxBytes, content.size());
+        const std::size_t wanted = room >= sizeof buffer ? sizeof buffer : room + 1;
+        const ssize_t n = read(fd, buffer, wanted);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -127,6 +182,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
             return false;
         }
         content.append(buffer, std::size_t(n));
+        if (content.size() > maxBytes) {  // a file that grew, or one that is not a regular file
+            close(fd);
+            SetError(error, "read", path, EFBIG);
+            return false;
+        }
     }
     close(fd);
     bytes = std::move(content);
@@ -134,48 +194,53 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
-    if (path.empty()) {
-        SetError(error, "write", path, ENOENT);
-        return false;
-    }
-    const std::string target = ResolveTarget(path);
+    if (path.empty()) return SetError(error, "write", path, ENOENT);
+    std::string target;
+    if (const int err = ResolveTarget(path, target)) return SetError(error, "write", path, err);
 
     struct stat existing {};
     const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) {
-        SetError(error, "write", path, EISDIR);
-        return false;
-    }
-    // A write-protected file stays protected, although its folder would allow
-    // the rename.
-    if (exists && access(target.c_str(), W_OK) != 0) {
-        SetError(error, "write", path, errno);
-        return false;
+    if (!exists && errno != ENOENT) return SetError(error, "write", path, errno);
+    if (exists) {
+        if (const std::string refused = RefusedKind(existing.st_mode); !refused.empty())
+            return SetError(error, "write", path, refused);
+        // Renaming over a device node or a FIFO would replace it by a plain file.
+        if (!S_ISREG(existing.st_mode)) return WriteInPlace(target, path, bytes, error);
+        // A write-protected file stays protected, although its folder would
+        // allow the rename.
+        if (access(target.c_str(), W_OK) != 0) return SetError(error, "write", path, errno);
     }
 
+    auto& calls = Calls();
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);
-    if (fd < 0) {
-        SetError(error, "write", path, errno);
-        return false;
-    }
+    if (fd < 0) return SetError(error, "write", path, errno);
     auto fail = [&](int err, bool open) {
-        if (open) close(fd);
+        if (open) calls.close(fd);
         unlink(tempPath.c_str());
-        SetError(error, "write", path, err);
-        return false;
+        return SetError(error, "write", path, err);
     };
 
-    if (exists) fchmod(fd, existing.st_mode & 07777);  // keep the file's permissions
-    if (!WriteAll(fd, bytes)) return fail(errno, true);
-    if (const int fault = InjectedFault(detail::WriteStep::Sync)) return fail(fault, true);
-    if (fsync(fd) != 0) return fail(errno, true);
-    if (const int fault = InjectedFault(detail::WriteStep::Close)) return fail(fault, true);
-    if (close(fd) != 0) return fail(errno, false);
-    if (const int fault = InjectedFault(detail::WriteStep::Rename)) return fail(fault, false);
-    if (rename(tempPath.c_str(), target.c_str()) != 0) return fail(errno, false);
-    SyncFolder(FolderOf(target));
+    // Keeps the file's permissions; a file system without them (FAT) refuses,
+    // which is no reason to lose the save.
+    if (exists) (void)fchmod(fd, existing.st_mode & 07777);
+    if (const int err = WriteAll(fd, bytes)) return fail(err, true);
+    if (calls.fsync(fd) != 0) return fail(errno, true);
+    if (calls.close(fd) != 0) return fail(errno, false);
+    if (calls.rename(tempPath.c_str(), target.c_str()) != 0) return fail(errno, false);
+    if (const int err = SyncFolder(FolderOf(target))) return SetError(error, "write", path, err);
     return true;
+}
+
+bool WriteToDescriptor(int fd, std::string_view bytes, const std::string& name, std::string* error) {
+    if (const int err = WriteAll(fd, bytes)) return SetError(error, "write", name, err);
+    return true;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 }  // namespace tavik

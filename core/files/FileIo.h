@@ -1,34 +1,64 @@
 #pragma once
 // Whole-file reading and crash-safe writing.
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tavik {
 
 // Reads the whole file into bytes. On failure returns false, leaves bytes as it
-// was and sets *error to "Cannot read PATH: REASON".
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error);
+// was and sets *error to "Cannot read PATH: REASON". A file holding more than
+// maxBytes fails with "File too large" before more than maxBytes + 1 bytes
+// are read.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error,
+                   std::size_t maxBytes = std::string::npos);
 
-// Replaces the file's content by bytes: the bytes go into a fresh temporary
-// file in the same folder, which is flushed to disk and then renamed over the
-// target, so the target holds either its old or its new content, never a mix.
-// On failure returns false, removes the temporary file, leaves the target
-// untouched and sets *error to "Cannot write PATH: REASON".
+// Replaces the file's content by bytes. A symbolic link is followed (a
+// dangling one too: the file it names is created), so the link survives.
+// - A regular file, or a name not yet taken: the bytes go into a fresh
+//   temporary file in the same folder, which is synced to disk and renamed
+//   over the target; then the folder is synced. The target holds either its
+//   old or its new content, never a mix.
+// - A character device or a FIFO: written in place; there is nothing to
+//   rename, and a sync such a file does not support is not a failure.
+// - A folder, a block device or a socket: refused.
+// Every call is checked to the end. On failure returns false, removes the
+// temporary file and sets *error to "Cannot write PATH: REASON"; the target is
+// untouched, except that a failed sync of the folder after the rename is
+// reported although the target already holds the new content, and a device
+// or FIFO may have received part of the bytes.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
+
+// Writes every byte to an open descriptor (standard output, a pipe),
+// retrying short writes and interrupted calls. On failure returns false and
+// sets *error to "Cannot write NAME: REASON".
+bool WriteToDescriptor(int fd, std::string_view bytes, const std::string& name, std::string* error);
+
+// Whether both paths name one existing file (same device and inode, symbolic
+// links followed): a hard link or another spelling of a path is the same file.
+bool IsSameFile(const std::string& a, const std::string& b);
 
 namespace detail {
 
-// Steps of WriteFileAtomically at which a test can inject a failure.
-enum class WriteStep { Create, Write, Sync, Close, Rename };
+// The system calls through which the writers above reach the file system, so
+// that a test can watch their order and make any of them fail.
+struct FileCalls {
+    std::function<int(const char* path, int flags, mode_t mode)> open;
+    std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
+    std::function<int(int fd)> fsync;
+    std::function<int(int fd)> close;
+    std::function<int(const char* from, const char* to)> rename;
+};
 
-// Called before each step (Write once per chunk written); a non-zero result
-// makes the step fail with that errno value. An empty hook removes the fault.
-using WriteFaultHook = std::function<int(WriteStep)>;
-void SetWriteFaultHook(WriteFaultHook hook);
-
-// Size of the chunks WriteFileAtomically hands to write().
-constexpr std::size_t kWriteChunk = 4096;
+// The real calls of the system.
+FileCalls SystemFileCalls();
+// Replaces the calls the writers make; SetFileCalls(SystemFileCalls())
+// restores them.
+void SetFileCalls(FileCalls calls);
 
 }  // namespace detail
 }  // namespace tavik
