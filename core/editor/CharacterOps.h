@@ -3,7 +3,7 @@
 // tables as a whole. Each returns whether a table value changed where callers
 // need to know.
 
-#include "editor/EditorSession.h"
+#include "editor/Clipboards.h"
 #include "model/GraphicsSet.h"
 
 namespace tavik {

@@ -6,23 +6,12 @@
 #include <array>
 #include <string>
 
+#include "editor/Clipboards.h"
+#include "editor/MouseButtons.h"
 #include "model/GraphicsSet.h"
 #include "view/Raster.h"
 
 namespace tavik {
-
-// Mouse buttons of an event: a press reports the one pressed, a move the held set.
-enum MouseButtons : unsigned { kNoButton = 0, kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
-
-struct CharacterClipboard {
-    CharacterRows pattern{};
-    CharacterRows color{};
-};
-
-struct PatternTableClipboard {
-    std::array<CharacterRows, kCharacters> pattern{};
-    std::array<CharacterRows, kCharacters> color{};
-};
 
 // The four views and the small displays of the main window.
 struct Views {
@@ -48,7 +37,7 @@ public:
 
     CharacterClipboard characterClipboard;
     PatternTableClipboard patternTableClipboard;
-    SpritePattern spriteClipboard{};
+    SpriteClipboard spriteClipboard{};
 
     // Enabled state of the three Paste buttons.
     bool pasteCharacterEnabled = false;

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "editor/EditorSession.h"
+#include "editor/MouseButtons.h"
 #include "model/GraphicsSet.h"
 #include "view/Render.h"
 
