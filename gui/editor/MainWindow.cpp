@@ -61,8 +61,16 @@ MainWindow::MainWindow(QString commandLineText, QWidget* parent)
     setSpritePanelShown(false);
 }
 
-QPushButton* MainWindow::addButton(const char* name, const QString& caption, int x, int y, int w, int h) {
-    auto* button = new QPushButton(caption, client_);
+MainWindow::~MainWindow() {
+    // The views paint from session_'s surfaces and palette, and members are
+    // destroyed before the QWidget base deletes the children: delete the
+    // children first, while the session is still whole.
+    timer1_->stop();
+    delete takeCentralWidget();
+}
+
+QPushButton* MainWindow::addButton(const char* name, const char* caption, int x, int y, int w, int h) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), client_);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, y, w, h);
     button->setFocusPolicy(Qt::NoFocus);
@@ -89,13 +97,13 @@ void MainWindow::buildLayout() {
     setCentralWidget(client_);
 
     // Screen panel.
-    addButton("cmd_scroll_up", {}, 16, 0, 256, 16);
-    addButton("cmd_scroll_left", {}, 0, 16, 16, 192);
+    connectClick(addButton("cmd_scroll_up", "", 16, 0, 256, 16), &EditorSession::ScrollScreenUp);
+    connectClick(addButton("cmd_scroll_left", "", 0, 16, 16, 192), &EditorSession::ScrollScreenLeft);
     ecran_ = new SurfaceWidget(&session_.views.ecran, QStringLiteral("ECRAN"), client_);
     ecran_->setGeometry(16, 16, 256, 192);
     ecran_->setMouseTracking(true);  // the cursor labels follow the pointer with no button held
-    addButton("cmd_scroll_right", {}, 272, 16, 16, 192);
-    addButton("cmd_scroll_down", {}, 16, 208, 256, 16);
+    connectClick(addButton("cmd_scroll_right", "", 272, 16, 16, 192), &EditorSession::ScrollScreenRight);
+    connectClick(addButton("cmd_scroll_down", "", 16, 208, 256, 16), &EditorSession::ScrollScreenDown);
     laCoorX_ = addLabel("LACOORX", 63, 226, 40, 17);
     laCoorY_ = addLabel("LACOORY", 104, 226, 40, 17);
     laCarac_ = addLabel("LACARAC", 145, 226, 80, 17);
@@ -103,9 +111,9 @@ void MainWindow::buildLayout() {
     // Pattern-table panel.
     pattern_ = new SurfaceWidget(&session_.views.pattern, QStringLiteral("PATTERN"), client_);
     pattern_->setGeometry(8, 248, 512, 128);
-    addButton("cmd_copy_pattern", QStringLiteral("Copy"), 8, 376, 57, 33);
-    pastePattern_ = addButton("cmd_paste_pattern", QStringLiteral("Paste"), 72, 376, 57, 33);
-    addButton("cmd_clear_pattern", QStringLiteral("Clear"), 464, 376, 57, 33);
+    connectClick(addButton("cmd_copy_pattern", "Copy", 8, 376, 57, 33), &EditorSession::CopyPatternTable);
+    pastePattern_ = connectClick(addButton("cmd_paste_pattern", "Paste", 72, 376, 57, 33), &EditorSession::PastePatternTable);
+    connectClick(addButton("cmd_clear_pattern", "Clear", 464, 376, 57, 33), &EditorSession::ClearPatternTable);
 
     // Character panel.
     colorPicker_ = new ColorPickerWidget(session_.palette, client_);
@@ -120,44 +128,46 @@ void MainWindow::buildLayout() {
     swatches_[17]->setGeometry(377, 17, 29, 11);
     swatches_[16] = new SwatchWidget(16, client_);
     swatches_[16]->setGeometry(405, 17, 29, 11);
-    addButton("cmd3_scroll_up", {}, 366, 31, 80, 16);
-    addButton("cmd3_scroll_left", {}, 349, 48, 16, 80);
+    connectClick(addButton("cmd3_scroll_up", "", 366, 31, 80, 16), &EditorSession::ShiftCharacterUp);
+    connectClick(addButton("cmd3_scroll_left", "", 349, 48, 16, 80), &EditorSession::ShiftCharacterLeft);
     caractere_ = new SurfaceWidget(&session_.views.caractere, QStringLiteral("CARACTERE"), client_);
     caractere_->setGeometry(366, 48, 80, 80);
-    addButton("cmd3_scroll_right", {}, 447, 48, 16, 80);
-    addButton("cmd3_scroll_down", {}, 366, 129, 80, 16);
+    connectClick(addButton("cmd3_scroll_right", "", 447, 48, 16, 80), &EditorSession::ShiftCharacterRight);
+    connectClick(addButton("cmd3_scroll_down", "", 366, 129, 80, 16), &EditorSession::ShiftCharacterDown);
     noCaractere_ = addLabel("NOCARACTERE", 366, 148, 80, 17);
     const QFont smallFont = WindowFont(8.25);
-    addButton("cmd_copy_car", QStringLiteral("Copy"), 468, 24, 49, 25)->setFont(smallFont);
-    pasteCar_ = addButton("cmd_paste_car", QStringLiteral("Paste"), 468, 48, 49, 25);
+    connectClick(addButton("cmd_copy_car", "Copy", 468, 24, 49, 25), &EditorSession::CopyCharacter)->setFont(smallFont);
+    pasteCar_ = connectClick(addButton("cmd_paste_car", "Paste", 468, 48, 49, 25), &EditorSession::PasteCharacter);
     pasteCar_->setFont(smallFont);
     pasteCar_->setEnabled(false);
-    addButton("cmd_clear_car", QStringLiteral("Clear"), 468, 72, 49, 25)->setFont(smallFont);
-    addButton("cmd_carac_flipx", QStringLiteral("FlipX"), 468, 104, 49, 24)->setFont(smallFont);
-    addButton("cmd_carac_flipy", QStringLiteral("FlipY"), 468, 127, 49, 24)->setFont(smallFont);
-    showSprite_ = addButton("cmd_show_sprite", QStringLiteral("Show Sprites"), 344, 184, 113, 25);
-    addButton("cmd_Refresh", QStringLiteral("Refresh All"), 344, 216, 113, 24);
+    connectClick(addButton("cmd_clear_car", "Clear", 468, 72, 49, 25), &EditorSession::ClearCharacter)->setFont(smallFont);
+    connectClick(addButton("cmd_carac_flipx", "FlipX", 468, 104, 49, 24), &EditorSession::FlipCharacterX)->setFont(smallFont);
+    connectClick(addButton("cmd_carac_flipy", "FlipY", 468, 127, 49, 24), &EditorSession::FlipCharacterY)->setFont(smallFont);
+    showSprite_ = addButton("cmd_show_sprite", "Show Sprites", 344, 184, 113, 25);
+    connect(showSprite_, &QPushButton::clicked, this, [this] { setSpritePanelShown(true); });
+    connectClick(addButton("cmd_Refresh", "Refresh All", 344, 216, 113, 24), &EditorSession::RefreshAll);
 
     // Sprite panel.
-    addButton("cmd_sprite_clean", QStringLiteral("Clear"), 552, 5, 64, 24);
-    addButton("cmd_sprite_color", QStringLiteral("Color"), 616, 5, 64, 24);
-    addButton("cmd2_scroll_up", {}, 552, 30, 128, 16);
-    addButton("cmd2_scroll_left", {}, 536, 46, 16, 128);
+    connectClick(addButton("cmd_sprite_clean", "Clear", 552, 5, 64, 24), &EditorSession::ClearSprite);
+    connectClick(addButton("cmd_sprite_color", "Color", 616, 5, 64, 24), &EditorSession::CycleSpriteColor);
+    connectClick(addButton("cmd2_scroll_up", "", 552, 30, 128, 16), &EditorSession::ShiftSpriteUp);
+    connectClick(addButton("cmd2_scroll_left", "", 536, 46, 16, 128), &EditorSession::ShiftSpriteLeft);
     sprite_ = new SurfaceWidget(&session_.views.sprite, QStringLiteral("SPRITE"), client_);
     sprite_->setGeometry(552, 46, 128, 128);
-    addButton("cmd2_scroll_right", {}, 680, 46, 16, 128);
-    addButton("cmd2_scroll_down", {}, 552, 174, 128, 16);
+    connectClick(addButton("cmd2_scroll_right", "", 680, 46, 16, 128), &EditorSession::ShiftSpriteRight);
+    connectClick(addButton("cmd2_scroll_down", "", 552, 174, 128, 16), &EditorSession::ShiftSpriteDown);
     noSprite_ = addLabel("NOSPRITE", 552, 191, 128, 17);
-    addButton("cmd_sprite_previous", QStringLiteral("Previous"), 552, 208, 72, 23);
-    addButton("cmd_sprite_next", QStringLiteral("Next"), 624, 208, 56, 23);
-    addButton("cmd_sprite_copy", QStringLiteral("Copy"), 700, 29, 57, 24);
-    pasteSprite_ = addButton("cmd_sprite_paste", QStringLiteral("Paste"), 700, 53, 57, 24);
+    connectClick(addButton("cmd_sprite_previous", "Previous", 552, 208, 72, 23), &EditorSession::PreviousSprite);
+    connectClick(addButton("cmd_sprite_next", "Next", 624, 208, 56, 23), &EditorSession::NextSprite);
+    connectClick(addButton("cmd_sprite_copy", "Copy", 700, 29, 57, 24), &EditorSession::CopySprite);
+    pasteSprite_ = connectClick(addButton("cmd_sprite_paste", "Paste", 700, 53, 57, 24), &EditorSession::PasteSprite);
     pasteSprite_->setEnabled(false);
-    addButton("cmd_sprite_flipx", QStringLiteral("FlipX"), 700, 85, 57, 24);
-    addButton("cmd_sprite_flipy", QStringLiteral("FlipY"), 700, 109, 57, 24);
-    addButton("cmd_sprite_rotate", QStringLiteral("Rotate"), 700, 141, 57, 24);
-    addButton("cmd_hide_sprite", QStringLiteral("Hide Sprites"), 552, 248, 129, 25);
-    prototype_ = addButton("cmd_prototype", QStringLiteral("Prototype"), 568, 288, 97, 24);
+    connectClick(addButton("cmd_sprite_flipx", "FlipX", 700, 85, 57, 24), &EditorSession::FlipSpriteX);
+    connectClick(addButton("cmd_sprite_flipy", "FlipY", 700, 109, 57, 24), &EditorSession::FlipSpriteY);
+    connectClick(addButton("cmd_sprite_rotate", "Rotate", 700, 141, 57, 24), &EditorSession::RotateSprite);
+    connect(addButton("cmd_hide_sprite", "Hide Sprites", 552, 248, 129, 25), &QPushButton::clicked, this,
+            [this] { setSpritePanelShown(false); });
+    prototype_ = addButton("cmd_prototype", "Prototype", 568, 288, 97, 24);
     prototype_->hide();
 }
 
@@ -204,9 +214,9 @@ void MainWindow::act(const std::function<void()>& action) {
     syncViews();
 }
 
-void MainWindow::connectClick(const char* buttonName, void (EditorSession::*operation)()) {
-    auto* button = client_->findChild<QPushButton*>(QString::fromLatin1(buttonName));
+QPushButton* MainWindow::connectClick(QPushButton* button, void (EditorSession::*operation)()) {
     connect(button, &QPushButton::clicked, this, [this, operation] { act([this, operation] { (session_.*operation)(); }); });
+    return button;
 }
 
 void MainWindow::connectEditors() {
@@ -238,41 +248,6 @@ void MainWindow::connectEditors() {
     for (SwatchWidget* swatch : swatches_)
         connect(swatch, &SwatchWidget::clicked, this, [this](int index) { act([&] { session_.SelectSwatch(index); }); });
     connect(colorPicker_, &ColorPickerWidget::pressed, this, [this](unsigned, int y) { act([&] { session_.ChooseColor(y); }); });
-
-    connectClick("cmd_Refresh", &EditorSession::RefreshAll);
-    connectClick("cmd_scroll_up", &EditorSession::ScrollScreenUp);
-    connectClick("cmd_scroll_down", &EditorSession::ScrollScreenDown);
-    connectClick("cmd_scroll_left", &EditorSession::ScrollScreenLeft);
-    connectClick("cmd_scroll_right", &EditorSession::ScrollScreenRight);
-    connectClick("cmd_copy_pattern", &EditorSession::CopyPatternTable);
-    connectClick("cmd_paste_pattern", &EditorSession::PastePatternTable);
-    connectClick("cmd_clear_pattern", &EditorSession::ClearPatternTable);
-    connectClick("cmd3_scroll_up", &EditorSession::ShiftCharacterUp);
-    connectClick("cmd3_scroll_down", &EditorSession::ShiftCharacterDown);
-    connectClick("cmd3_scroll_left", &EditorSession::ShiftCharacterLeft);
-    connectClick("cmd3_scroll_right", &EditorSession::ShiftCharacterRight);
-    connectClick("cmd_copy_car", &EditorSession::CopyCharacter);
-    connectClick("cmd_paste_car", &EditorSession::PasteCharacter);
-    connectClick("cmd_clear_car", &EditorSession::ClearCharacter);
-    connectClick("cmd_carac_flipx", &EditorSession::FlipCharacterX);
-    connectClick("cmd_carac_flipy", &EditorSession::FlipCharacterY);
-    connectClick("cmd_sprite_clean", &EditorSession::ClearSprite);
-    connectClick("cmd_sprite_color", &EditorSession::CycleSpriteColor);
-    connectClick("cmd_sprite_next", &EditorSession::NextSprite);
-    connectClick("cmd_sprite_previous", &EditorSession::PreviousSprite);
-    connectClick("cmd_sprite_copy", &EditorSession::CopySprite);
-    connectClick("cmd_sprite_paste", &EditorSession::PasteSprite);
-    connectClick("cmd_sprite_flipx", &EditorSession::FlipSpriteX);
-    connectClick("cmd_sprite_flipy", &EditorSession::FlipSpriteY);
-    connectClick("cmd_sprite_rotate", &EditorSession::RotateSprite);
-    connectClick("cmd2_scroll_up", &EditorSession::ShiftSpriteUp);
-    connectClick("cmd2_scroll_down", &EditorSession::ShiftSpriteDown);
-    connectClick("cmd2_scroll_left", &EditorSession::ShiftSpriteLeft);
-    connectClick("cmd2_scroll_right", &EditorSession::ShiftSpriteRight);
-
-    connect(showSprite_, &QPushButton::clicked, this, [this] { setSpritePanelShown(true); });
-    connect(client_->findChild<QPushButton*>(QStringLiteral("cmd_hide_sprite")), &QPushButton::clicked, this,
-            [this] { setSpritePanelShown(false); });
 }
 
 void MainWindow::syncViews() {

@@ -87,6 +87,11 @@ inline void ExpectViewsMatchTables(MainWindow& window, bool ignoreOutline = fals
     for (auto [name, surface] : {std::pair{"ECRAN", &actual.ecran}, {"PATTERN", &actual.pattern}, {"CARACTERE", &actual.caractere},
                                  {"SPRITE", &actual.sprite}})
         EXPECT_TRUE(Grab(window, name) == ToImage(surface->visible)) << name << " widget does not paint its visible surface";
+    EXPECT_EQ(LabelText(window, "NOCARACTERE").toStdString(), expected.noCaractere);
+    EXPECT_EQ(LabelText(window, "NOSPRITE").toStdString(), expected.noSprite);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(Child<SwatchWidget>(window, QStringLiteral("COL%1").arg(i).toLatin1())->color(), QColor::fromRgb(expected.swatch[i]))
+            << "swatch COL" << i;
 }
 
 // Answers the next modal dialog or message box with the given action, run from a timer.

@@ -89,7 +89,6 @@ TEST_F(SpriteGui, ViewMatchesTheTablesAfterEveryOperation) {
         const SpritePattern before = Pattern();
         Click(*window, name);
         ExpectViewsMatchTables(*window);
-        EXPECT_EQ(LabelText(*window, "NOSPRITE"), QString::fromStdString(window->session().ExpectedViews().noSprite));
         if (std::string(name) == "cmd_sprite_rotate") {
             SpritePattern turned{};
             for (int y = 0; y < 16; ++y)
