@@ -6,6 +6,7 @@
 
 #include "editor/MouseButtons.h"
 #include "model/GraphicsSet.h"
+#include "view/RasterImage.h"
 #include "view/Render.h"
 
 namespace tavik {
@@ -17,16 +18,6 @@ unsigned ToCoreButtons(Qt::MouseButtons buttons) {
     if (buttons & Qt::MiddleButton) result |= kMiddleButton;
     return result;
 }
-
-namespace {
-// The raster's pixels seen as an image, without copying them.
-QImage WrapRaster(const Raster& raster) {
-    return QImage(reinterpret_cast<const uchar*>(raster.data()), raster.width(), raster.height(), raster.width() * 4,
-                  QImage::Format_RGB32);
-}
-}  // namespace
-
-QImage ToImage(const Raster& raster) { return WrapRaster(raster).copy(); }
 
 SurfaceWidget::SurfaceWidget(Surface* surface, const QString& name, QWidget* parent) : QWidget(parent), surface_(surface) {
     setObjectName(name);

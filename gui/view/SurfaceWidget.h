@@ -6,11 +6,11 @@
 #include <QWidget>
 
 #include "view/Raster.h"
+#include "view/RasterImage.h"  // ToImage, for the users of the widget
 
 namespace tavik {
 
 unsigned ToCoreButtons(Qt::MouseButtons buttons);
-QImage ToImage(const Raster& raster);  // a deep copy
 
 class SurfaceWidget : public QWidget {
     Q_OBJECT
