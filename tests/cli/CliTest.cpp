@@ -3,12 +3,20 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/DatFile.h"
@@ -78,9 +86,70 @@ protected:
         return result;
     }
 
+    // Runs tavik-cli with stdoutFd as its standard output (a pipe end, a
+    // device), without a shell in between.
+    Result runWithStdout(const std::vector<std::string>& args, int stdoutFd) const {
+        const std::string errPath = file("stderr");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int in = ::open("/dev/null", O_RDONLY);
+            if (err < 0 || in < 0 || dup2(stdoutFd, 1) < 0 || dup2(err, 2) < 0 || dup2(in, 0) < 0 || chdir(dir_.c_str()) != 0)
+                _exit(127);
+            std::vector<char*> argv = {const_cast<char*>(TAVIK_CLI)};
+            for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(TAVIK_CLI, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Result result;
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.err = Slurp(errPath);
+        return result;
+    }
+
+    // The folder's files but the captured output streams.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "stdout" && name != "stderr") names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     fs::path dir_;
     std::string input_;
 };
+
+// Reads a FIFO to its end on a thread of its own. It holds the FIFO open for
+// writing too until finish(), so that the reader ends even if tavik-cli never
+// opens the FIFO.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& path)
+        : keeper_(::open(path.c_str(), O_RDWR | O_NONBLOCK)), thread_([this, path] {
+              std::ifstream in(path, std::ios::binary);
+              received_.assign(std::istreambuf_iterator<char>(in), {});
+          }) {}
+    std::string finish() {
+        if (keeper_ >= 0) ::close(keeper_);
+        thread_.join();
+        return received_;
+    }
+
+private:
+    int keeper_;
+    std::string received_;
+    std::thread thread_;
+};
+
+QImage DecodePng(const std::string& bytes) {
+    return QImage::fromData(QByteArray(bytes.data(), qsizetype(bytes.size())), "PNG");
+}
 
 Rgb32 Color(int number) { return DisplayColor(Palette(), number); }
 
@@ -96,17 +165,31 @@ TEST_F(CliTest, PrintsVersionAndHelp) {
     EXPECT_NE(help.out.find("render IN.dat OUT.png"), std::string::npos);
 }
 
-TEST_F(CliTest, NewWritesTheFileOfAFreshSet) {
+// Catches new replacing a file without being told to, and --force not
+// replacing it whole.
+TEST_F(CliTest, NewReplacesAFileOnlyWithForce) {
     GraphicsSet fresh;
     EditState state;
     ResetGraphicsSet(fresh, state);
     const std::string expected = DatFileBytes(fresh);
 
     const std::string out = file("new.dat");
-    Spit(out, std::string(50000, 'x'));  // replaced whole
-    const Result toFile = run({"new", out});
-    EXPECT_EQ(toFile.code, 0) << toFile.err;
+    const Result created = run({"new", out});
+    EXPECT_EQ(created.code, 0) << created.err;
     EXPECT_TRUE(Slurp(out) == expected);
+
+    Spit(out, std::string(50000, 'x'));
+    const Result refused = run({"new", out});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "tavik-cli: " + out + " already exists; give --force to replace it\n");
+    EXPECT_EQ(Slurp(out), std::string(50000, 'x'));
+
+    for (const auto& args : std::vector<std::vector<std::string>>{{"new", "--force", out}, {"new", out, "--force"}}) {
+        Spit(out, std::string(50000, 'x'));
+        const Result forced = run(args);
+        EXPECT_EQ(forced.code, 0) << forced.err;
+        EXPECT_TRUE(Slurp(out) == expected);  // replaced whole
+    }
 
     const Result toStdout = run({"new", "-"});
     EXPECT_EQ(toStdout.code, 0) << toStdout.err;
@@ -154,7 +237,7 @@ TEST_F(CliTest, RendersEachViewAtItsSize) {
 TEST_F(CliTest, RendersToStandardOutput) {
     const Result result = run({"render", input_, "-", "--view", "sprite", "3"});
     ASSERT_EQ(result.code, 0) << result.err;
-    const QImage image = QImage::fromData(QByteArray(result.out.data(), qsizetype(result.out.size())), "PNG");
+    const QImage image = DecodePng(result.out);
     ASSERT_EQ(image.size(), QSize(128, 128));
     EXPECT_EQ(image.pixel(0, 0), Color(6));
     EXPECT_FALSE(fs::exists(file("-")));
@@ -163,6 +246,7 @@ TEST_F(CliTest, RendersToStandardOutput) {
 // A job that fails reports one line and leaves the output as it was.
 TEST_F(CliTest, FailureExitsOneAndLeavesTheOutput) {
     Spit(file("lower.dat"), "name    DB      $20");
+    Spit(file("huge.dat"), DatFileBytes(SampleSet()) + std::string(kMaxDatFileSize, ' '));
     const std::string out = file("out.png");
     const struct {
         const char* name;
@@ -172,19 +256,23 @@ TEST_F(CliTest, FailureExitsOneAndLeavesTheOutput) {
         {"missing input", {"render", file("missing.dat"), out},
          "tavik-cli: Cannot read " + file("missing.dat") + ": No such file or directory\n"},
         {"not a DAT file", {"render", file("lower.dat"), out},
-         "tavik-cli: " + file("lower.dat") + " is not a DAT file (it does not begin with \"NAME\")\n"},
+         "tavik-cli: " + file("lower.dat") + " does not begin with \"NAME\"\n"},
+        {"over 1 MiB", {"render", file("huge.dat"), out},
+         "tavik-cli: " + file("huge.dat") + " is larger than 1 MiB, too large for a DAT file\n"},
         {"output folder missing", {"render", input_, file("none/out.png")},
          "tavik-cli: Cannot write " + file("none/out.png") + ": No such file or directory\n"},
-        {"new into a folder", {"new", dir_.string()}, "tavik-cli: Cannot write " + dir_.string() + ": Is a directory\n"},
+        {"new into a folder", {"new", "--force", dir_.string()}, "tavik-cli: Cannot write " + dir_.string() + ": Is a directory\n"},
     };
+    Spit(out, "previous");
+    const std::vector<std::string> before = listing();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Spit(out, "previous");
         const Result result = run(c.args);
         EXPECT_EQ(result.code, 1);
         EXPECT_EQ(result.err, c.message);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(Slurp(out), "previous");
+        EXPECT_EQ(listing(), before);
     }
 }
 
@@ -224,4 +312,162 @@ TEST_F(CliTest, BadUsageExitsTwoWithUsage) {
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(fs::exists(out));
     }
+}
+
+// The last character, the last sprite and the last screen cell at the largest
+// scale: catches an index or a scaled coordinate off by one cell, and a
+// bound check that refuses the top of the range.
+TEST_F(CliTest, RendersTheLastIndicesAtTheLargestScale) {
+    GraphicsSet set = SampleSet();
+    set.PatternTable[255][0] = 0x80;  // top-left pixel
+    set.PatternTable[255][7] = 0x01;  // bottom-right pixel
+    set.ColorTable[255].fill(0xF4);   // white on dark blue
+    set.NameTable[31][23] = 255;
+    set.SpritePatternTable[63][0] = 0x80;   // pixel (0, 0)
+    set.SpritePatternTable[63][31] = 0x01;  // pixel (15, 15)
+    set.SpriteColorTable[63] = 10;
+    Spit(input_, DatFileBytes(set));
+    const Rgb32 white = Color(15), blue = Color(4);
+
+    struct Probe { int x, y; Rgb32 color; };
+    const struct {
+        std::vector<std::string> options;
+        int width, height;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {{"--view", "character", "255", "--scale", "16"}, 1280, 1280,
+         {{0, 0, white}, {159, 159, white}, {160, 0, blue}, {0, 160, blue},
+          {1120, 1120, white}, {1279, 1279, white}, {1119, 1279, blue}, {1279, 1119, blue}}},
+        {{"--view", "sprite", "63", "--scale", "16"}, 2048, 2048,
+         {{0, 0, Color(10)}, {127, 127, Color(10)}, {128, 0, Color(0)},
+          {1920, 1920, Color(10)}, {2047, 2047, Color(10)}, {1919, 2047, Color(0)}}},
+        {{"--scale", "16"}, 4096, 3072,
+         {{3968, 2944, white}, {3983, 2959, white}, {3984, 2944, blue}, {3967, 2944, Color(1)},
+          {4080, 3056, white}, {4095, 3071, white}, {4079, 3071, blue}}},
+        {{"--view", "patterns"}, 512, 128, {{496, 112, white}, {497, 113, white}, {498, 112, blue}, {511, 127, white}, {509, 127, blue}}},
+    };
+    for (const auto& c : cases) {
+        std::string trace;
+        for (const auto& option : c.options) trace += option + " ";
+        SCOPED_TRACE(trace);
+        std::vector<std::string> args = {"render", input_, "-"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Result result = run(args);
+        ASSERT_EQ(result.code, 0) << result.err;
+        const QImage image = DecodePng(result.out);
+        ASSERT_EQ(image.size(), QSize(c.width, c.height));
+        for (const auto& p : c.probes)
+            EXPECT_EQ(image.pixel(p.x, p.y), p.color) << "pixel (" << p.x << ", " << p.y << ")";
+    }
+}
+
+// A file whose line ends lost their carriage returns is read by the same
+// positions: catches a reader that drifts by a byte a line, which shows
+// first in the last tables (the sprites).
+TEST_F(CliTest, FileWithBareLineFeedsRendersLikeItsOriginal) {
+    std::string bare = DatFileBytes(SampleSet());
+    bare.erase(std::remove(bare.begin(), bare.end(), '\r'), bare.end());
+    Spit(file("bare.dat"), bare);
+    for (const auto& view : std::vector<std::vector<std::string>>{{"screen"}, {"sprite", "3"}}) {
+        SCOPED_TRACE(view.front());
+        std::vector<std::string> original = {"render", input_, "-", "--view"}, converted = {"render", file("bare.dat"), "-", "--view"};
+        original.insert(original.end(), view.begin(), view.end());
+        converted.insert(converted.end(), view.begin(), view.end());
+        const Result expected = run(original), result = run(converted);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out == expected.out);
+    }
+}
+
+// A file cut short still renders (the tables it does not reach keep a new
+// document's values), with one warning line naming the incomplete table.
+TEST_F(CliTest, TruncatedFileRendersWithAWarning) {
+    const std::string whole = DatFileBytes(SampleSet());
+    const struct { std::string bytes; const char* table; } cases[] = {
+        {"NAME", "name table"},
+        {whole.substr(0, 60 * kDatLineLength + 40), "pattern table"},
+        {whole.substr(0, whole.size() - 10), "sprite colour table"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        Spit(file("cut.dat"), c.bytes);
+        const Result result = run({"render", file("cut.dat"), file("cut.png")});
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.err.rfind("tavik-cli: warning: " + file("cut.dat") + " ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(std::string(" ") + c.table + " "), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        QImage image;
+        EXPECT_TRUE(image.load(QString::fromStdString(file("cut.png")), "PNG"));
+        EXPECT_EQ(image.size(), QSize(256, 192));
+    }
+}
+
+// An image written over the file being read would destroy the artwork, however
+// the output is spelled.
+TEST_F(CliTest, OutputThatIsTheInputIsRefused) {
+    const std::string original = Slurp(input_);
+    fs::create_hard_link(input_, file("hard.dat"));
+    fs::create_symlink("in.dat", file("soft.dat"));
+    for (const std::string& out : {input_, (dir_ / "." / "in.dat").string(), file("hard.dat"), file("soft.dat")}) {
+        SCOPED_TRACE(out);
+        const Result result = run({"render", input_, out});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err.rfind("tavik-cli: refusing to replace the input file " + input_ + " with a PNG image", 0), 0u)
+            << result.err;
+        EXPECT_TRUE(Slurp(input_) == original);
+        EXPECT_TRUE(fs::is_symlink(file("soft.dat")));
+    }
+    // Spelled relative to the working folder.
+    const Result relative = run({"render", "in.dat", "./in.dat"});
+    EXPECT_EQ(relative.code, 1);
+    EXPECT_TRUE(Slurp(input_) == original);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"hard.dat", "in.dat", "soft.dat"}));
+}
+
+// A write that fails, even to standard output, exits 1 with a message; a
+// device or a FIFO is written in place, never replaced by a plain file.
+TEST_F(CliTest, WritesAreCheckedAndSpecialFilesWrittenInPlace) {
+    {
+        SCOPED_TRACE("closed pipe");
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ::close(ends[0]);  // nobody will ever read
+        const Result result = runWithStdout({"render", input_, "-"}, ends[1]);
+        ::close(ends[1]);
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err, "tavik-cli: Cannot write standard output: Broken pipe\n");
+    }
+    {
+        SCOPED_TRACE("FIFO");
+        const std::string fifo = file("fifo");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const Result expected = run({"render", input_, "-"});
+        FifoReader reader(fifo);
+        const Result result = run({"render", input_, fifo});
+        EXPECT_TRUE(reader.finish() == expected.out);
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_TRUE(fs::is_fifo(fifo));
+    }
+
+    // A node of the full device (1:7) in the test's own folder: every write
+    // fails with ENOSPC.
+    if (geteuid() != 0) GTEST_SKIP() << "making device nodes needs root";
+    const std::string full = file("full");
+    if (mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) GTEST_SKIP() << "mknod: " << std::strerror(errno);
+    const int device = ::open(full.c_str(), O_WRONLY);
+    if (device < 0) GTEST_SKIP() << "device nodes cannot be opened here: " << std::strerror(errno);
+    const struct { const char* name; Result result; std::string message; } cases[] = {
+        {"render to the device", run({"render", input_, full}), "Cannot write " + full + ": No space left on device"},
+        {"new --force to the device", run({"new", "--force", full}), "Cannot write " + full + ": No space left on device"},
+        {"render to standard output", runWithStdout({"render", input_, "-"}, device), "Cannot write standard output: No space left on device"},
+        {"help to standard output", runWithStdout({"--help"}, device), "Cannot write standard output: No space left on device"},
+    };
+    ::close(device);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.result.code, 1);
+        EXPECT_EQ(c.result.err, "tavik-cli: " + c.message + "\n");
+    }
+    EXPECT_TRUE(fs::is_character_file(full));
 }

@@ -1,0 +1,106 @@
+#include "CliSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "files/FileIo.h"
+
+namespace tavik::cli {
+
+const char kUsage[] =
+    "Usage: tavik-cli COMMAND [ARGS]\n"
+    "\n"
+    "Commands:\n"
+    "  new [--force] OUT.dat        write the graphics file of a new document;\n"
+    "                               an existing OUT is replaced only with --force\n"
+    "  render IN.dat OUT.png [--view VIEW] [--scale K]\n"
+    "                               draw a view of a graphics file as a PNG image\n"
+    "  --help                       show this help\n"
+    "  --version                    show the version\n"
+    "\n"
+    "Views (default screen):\n"
+    "  screen          the 32 x 24 screen, 256 x 192 pixels\n"
+    "  patterns        the pattern table, 512 x 128 pixels\n"
+    "  character N     character N (0-255) at zoom 10, 80 x 80 pixels\n"
+    "  sprite N        sprite N (0-63) at zoom 8, 128 x 128 pixels\n"
+    "\n"
+    "--scale K enlarges the image K times (1-16) without smoothing.\n"
+    "OUT may be \"-\" for standard output. No output may replace an input file.\n";
+
+int UsageError(const std::string& reason) {
+    std::fprintf(stderr, "tavik-cli: %s\n", reason.c_str());
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+int Failure(const std::string& message) {
+    std::fprintf(stderr, "tavik-cli: %s\n", message.c_str());
+    return 1;
+}
+
+void Warn(const std::string& message) { std::fprintf(stderr, "tavik-cli: warning: %s\n", message.c_str()); }
+
+std::optional<ArgumentReader::Argument> ArgumentReader::next() {
+    if (!optionsEnded_ && position_ < args_.size() && args_[position_] == "--") {
+        optionsEnded_ = true;
+        ++position_;
+    }
+    if (position_ == args_.size()) return std::nullopt;
+    const std::string& text = args_[position_++];
+    return Argument{text, !optionsEnded_ && text.size() > 1 && text[0] == '-'};
+}
+
+std::optional<std::string> ArgumentReader::value() {
+    if (position_ == args_.size()) return std::nullopt;
+    return args_[position_++];
+}
+
+std::optional<int> ParseNumber(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    int value = 0;
+    for (const char ch : text) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        value = value * 10 + (ch - '0');
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+namespace {
+
+const char* KindName(FileKind kind) {
+    switch (kind) {
+    case FileKind::Dat: return "a graphics file";
+    case FileKind::Png: return "a PNG image";
+    case FileKind::C: return "C source";
+    case FileKind::Asm: return "assembler source";
+    case FileKind::Pdf: return "a PDF document";
+    case FileKind::Fcv: return "a font file";
+    }
+    return "another file";
+}
+
+}  // namespace
+
+std::string OutputOverInputRefusal(const std::string& output, FileKind outputKind, const std::string& input,
+                                   FileKind inputKind) {
+    if (output == "-" || outputKind == inputKind || !IsSameFile(output, input)) return {};
+    std::string refusal = "refusing to replace the input file " + input + " with " + KindName(outputKind);
+    if (output != input) refusal += " (" + output + " is the same file)";
+    return refusal;
+}
+
+std::string ExistingOutputRefusal(const std::string& path) {
+    struct stat st {};
+    if (path == "-" || lstat(path.c_str(), &st) != 0) return {};
+    return path + " already exists; give --force to replace it";
+}
+
+bool WriteOutput(const std::string& path, const std::string& bytes, std::string* error) {
+    if (path == "-") return WriteToDescriptor(STDOUT_FILENO, bytes, "standard output", error);
+    return WriteFileAtomically(path, bytes, error);
+}
+
+}  // namespace tavik::cli

@@ -1,0 +1,61 @@
+#pragma once
+// What the tavik-cli commands share: the usage text, how failures are
+// reported, reading arguments and numbers, and writing outputs.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavik::cli {
+
+extern const char kUsage[];
+
+// Bad usage: the reason, then the usage text, on standard error; exit code 2.
+int UsageError(const std::string& reason);
+// A failure of the job itself: one line on standard error; exit code 1.
+int Failure(const std::string& message);
+// Something the user should know about a job that goes on.
+void Warn(const std::string& message);
+
+// The arguments of a command, front to back. "--" ends the options; "-" alone
+// is no option (it names standard output).
+class ArgumentReader {
+public:
+    struct Argument {
+        std::string text;
+        bool option = false;
+    };
+    explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+    std::optional<Argument> next();
+    // The argument after an option, taken as its value whatever it looks like.
+    std::optional<std::string> value();
+
+private:
+    const std::vector<std::string>& args_;
+    std::size_t position_ = 0;
+    bool optionsEnded_ = false;
+};
+
+// A whole decimal number within [low, high], nothing else.
+std::optional<int> ParseNumber(const std::string& text, int low, int high);
+
+// What a command reads or writes, for the refusal below.
+enum class FileKind { Dat, Png, C, Asm, Pdf, Fcv };
+
+// Empty when output may be written, else why not: output names the same file
+// as the input (any spelling, a hard or symbolic link) and is of another kind,
+// which would destroy the input. A file of the input's own kind may replace
+// it: the input has been read whole before, and the write is atomic.
+std::string OutputOverInputRefusal(const std::string& output, FileKind outputKind, const std::string& input,
+                                   FileKind inputKind);
+
+// Empty when nothing exists under path (or path is "-"), else the refusal of
+// a command that replaces files only when told to.
+std::string ExistingOutputRefusal(const std::string& path);
+
+// Writes the whole output: "-" is standard output; a file is replaced only
+// once every byte is on disk, a device or FIFO is written in place.
+bool WriteOutput(const std::string& path, const std::string& bytes, std::string* error);
+
+}  // namespace tavik::cli

@@ -1,0 +1,13 @@
+#pragma once
+// The commands of tavik-cli, one file each. args are the arguments after the
+// command's name; the result is the exit code: 0 done, 1 failed, 2 bad usage.
+
+#include <string>
+#include <vector>
+
+namespace tavik::cli {
+
+int RunNew(const std::vector<std::string>& args);
+int RunRender(const std::vector<std::string>& args);
+
+}  // namespace tavik::cli
