@@ -122,9 +122,9 @@ int SyncFolder(const std::string& folder) {
 
 // A character device or FIFO: no temporary, no rename; the reader or the
 // device takes the bytes as they come.
-bool WriteInPlace(const std::string& target, const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* error) {
     auto& calls = Calls();
-    const int fd = calls.open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
+    const int fd = calls.open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) return SetError(error, "write", path, errno);
     int err = WriteAll(fd, bytes);
     if (err == 0 && calls.fsync(fd) != 0 && !SyncUnsupported(errno)) err = errno;
@@ -195,21 +195,22 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
     if (path.empty()) return SetError(error, "write", path, ENOENT);
-    std::string target;
-    if (const int err = ResolveTarget(path, target)) return SetError(error, "write", path, err);
-
+    // The system follows the links here: only it can follow those that name
+    // no path, such as /dev/stdout on a pipe or a terminal.
     struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
+    const bool exists = stat(path.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) return SetError(error, "write", path, errno);
     if (exists) {
         if (const std::string refused = RefusedKind(existing.st_mode); !refused.empty())
             return SetError(error, "write", path, refused);
         // Renaming over a device node or a FIFO would replace it by a plain file.
-        if (!S_ISREG(existing.st_mode)) return WriteInPlace(target, path, bytes, error);
-        // A write-protected file stays protected, although its folder would
-        // allow the rename.
-        if (access(target.c_str(), W_OK) != 0) return SetError(error, "write", path, errno);
+        if (!S_ISREG(existing.st_mode)) return WriteInPlace(path, bytes, error);
     }
+    std::string target;
+    if (const int err = ResolveTarget(path, target)) return SetError(error, "write", path, err);
+    // A write-protected file stays protected, although its folder would allow
+    // the rename.
+    if (exists && access(target.c_str(), W_OK) != 0) return SetError(error, "write", path, errno);
 
     auto& calls = Calls();
     std::string tempPath;

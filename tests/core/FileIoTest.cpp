@@ -342,6 +342,26 @@ TEST_F(FileIoTest, FifoIsWrittenInPlace) {
     EXPECT_EQ(listing(), std::vector<std::string>{"pipe"});
 }
 
+// A link that names no path, as /dev/stdout does on a pipe: catches following
+// links by their text alone, which leads nowhere.
+TEST_F(FileIoTest, LinkToAnOpenPipeIsWrittenInPlace) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string magic = "/proc/self/fd/" + std::to_string(ends[1]);
+    fs::create_symlink(magic, file("stdout"));
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomically(magic, "direct ", &error)) << error;
+    EXPECT_TRUE(WriteFileAtomically(file("stdout"), "linked", &error)) << error;
+    ::close(ends[1]);
+    std::string received(64, '\0');
+    const ssize_t n = ::read(ends[0], received.data(), received.size());
+    ::close(ends[0]);
+    received.resize(std::size_t(std::max<ssize_t>(n, 0)));
+    EXPECT_EQ(received, "direct linked");
+    EXPECT_TRUE(fs::is_symlink(file("stdout")));
+    EXPECT_EQ(listing(), std::vector<std::string>{"stdout"});
+}
+
 // Device nodes made in the test's own folder: 1:3 takes every byte and cannot
 // be synced, 1:7 fails every write with ENOSPC. Either stays a device.
 TEST_F(FileIoTest, CharacterDeviceIsWrittenInPlace) {
