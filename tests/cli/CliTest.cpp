@@ -425,9 +425,9 @@ TEST_F(CliTest, OutputThatIsTheInputIsRefused) {
     EXPECT_EQ(listing(), (std::vector<std::string>{"hard.dat", "in.dat", "soft.dat"}));
 }
 
-// A write that fails, even to standard output, exits 1 with a message; a
-// device or a FIFO is written in place, never replaced by a plain file.
-TEST_F(CliTest, WritesAreCheckedAndSpecialFilesWrittenInPlace) {
+// A reader that went away makes the write fail (exit 1 with a message), not
+// kill the job unseen; a FIFO is written in place, not replaced by a file.
+TEST_F(CliTest, PipesGetCheckedWritesInPlace) {
     {
         SCOPED_TRACE("closed pipe");
         int ends[2];
@@ -449,9 +449,12 @@ TEST_F(CliTest, WritesAreCheckedAndSpecialFilesWrittenInPlace) {
         EXPECT_EQ(result.code, 0) << result.err;
         EXPECT_TRUE(fs::is_fifo(fifo));
     }
+}
 
-    // A node of the full device (1:7) in the test's own folder: every write
-    // fails with ENOSPC.
+// A node of the full device (1:7) in the test's own folder, where every write
+// fails with ENOSPC: catches a failed write reported as success, to a file
+// or to standard output, and a device replaced by a plain file.
+TEST_F(CliTest, FullDeviceFailsTheWriteAndStaysADevice) {
     if (geteuid() != 0) GTEST_SKIP() << "making device nodes needs root";
     const std::string full = file("full");
     if (mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) GTEST_SKIP() << "mknod: " << std::strerror(errno);
