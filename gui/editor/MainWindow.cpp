@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "view/Fonts.h"
 #include "view/SurfaceWidget.h"
 
 namespace tavik {
@@ -29,12 +30,6 @@ protected:
     }
 };
 
-QFont WindowFont(qreal points) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(points);
-    return font;
-}
-
 QPoint SurfacePixel(QPointF position) { return {int(std::floor(position.x())), int(std::floor(position.y()))}; }
 
 }  // namespace
@@ -47,7 +42,7 @@ MainWindow::MainWindow(QString commandLineText, QWidget* parent)
     // initial editing state; the export defaults live in sharedPaths_.
     setObjectName(QStringLiteral("TAVIK"));
     setWindowTitle(QStringLiteral("TAVIK"));
-    setFont(WindowFont(9.75));
+    setFont(WindowFont());
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -107,6 +102,7 @@ void MainWindow::buildLayout() {
     laCoorX_ = addLabel("LACOORX", 63, 226, 40, 17);
     laCoorY_ = addLabel("LACOORY", 104, 226, 40, 17);
     laCarac_ = addLabel("LACARAC", 145, 226, 80, 17);
+    for (QLabel* label : {laCoorX_, laCoorY_, laCarac_}) label->setFont(SmallWindowFont());  // LACARAC's "C=221 (0xDD)" fits 80 px
 
     // Pattern-table panel.
     pattern_ = new SurfaceWidget(&session_.views.pattern, QStringLiteral("PATTERN"), client_);
@@ -135,7 +131,7 @@ void MainWindow::buildLayout() {
     connectClick(addButton("cmd3_scroll_right", "", 447, 48, 16, 80), &EditorSession::ShiftCharacterRight);
     connectClick(addButton("cmd3_scroll_down", "", 366, 129, 80, 16), &EditorSession::ShiftCharacterDown);
     noCaractere_ = addLabel("NOCARACTERE", 366, 148, 80, 17);
-    const QFont smallFont = WindowFont(8.25);
+    const QFont smallFont = SmallWindowFont();
     connectClick(addButton("cmd_copy_car", "Copy", 468, 24, 49, 25), &EditorSession::CopyCharacter)->setFont(smallFont);
     pasteCar_ = connectClick(addButton("cmd_paste_car", "Paste", 468, 48, 49, 25), &EditorSession::PasteCharacter);
     pasteCar_->setFont(smallFont);

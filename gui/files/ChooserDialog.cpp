@@ -11,6 +11,7 @@
 #include <QStorageInfo>
 
 #include "files/PathRules.h"
+#include "view/Fonts.h"
 #include "view/MessageBoxes.h"
 
 namespace tavik {
@@ -37,6 +38,7 @@ ChooserDialog::ChooserDialog(ChooserOptions options, const std::string& storedPa
       options_(std::move(options)) {
     setObjectName(options_.objectName);
     setWindowTitle(options_.title);
+    setFont(WindowFont());  // in pixels, like the fixed layout
     setModal(true);
     if (options_.fixedSize)
         setFixedSize(options_.clientSize);

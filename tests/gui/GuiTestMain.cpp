@@ -1,21 +1,27 @@
-// GUI tests run on the offscreen platform at 96 dpi without scaling, so that
-// surface pixels and control geometry are exact.
+// GUI tests run on the offscreen platform without scaling, so that surface
+// pixels and control geometry are exact. The font resolution is 96 dpi unless
+// TAVIK_TEST_FONT_DPI names another (the caption checks run again at 120 and
+// 144); Qt reads QT_FONT_DPI only when the application is created.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "view/Fonts.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_FONT_DPI", "96");
+    const QByteArray fontDpi = qgetenv("TAVIK_TEST_FONT_DPI");
+    qputenv("QT_FONT_DPI", fontDpi.isEmpty() ? QByteArray("96") : fontDpi);
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     QTemporaryDir runtimeDir;
     QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     QApplication app(argc, argv);
+    tavik::UseWindowFontEverywhere();  // as the program does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,97 @@
+// Every caption and label text fits inside its control at the font resolution
+// the suite runs with: the layout is fixed in pixels, so fonts that grow with
+// the resolution setting would push text out of the buttons and labels.
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "files/DatDialogs.h"
+
+using namespace tavik;
+using namespace tavik::testing;
+
+namespace {
+
+// A push button draws its caption inside its frame with the style's margin.
+void ExpectCaptionFits(const QPushButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    const QFontMetrics metrics = button->fontMetrics();
+    const std::string what = button->objectName().toStdString() + " \"" + button->text().toStdString() + "\"";
+    EXPECT_LE(metrics.horizontalAdvance(button->text()) + margin + 2 * frame, button->width()) << what;
+    EXPECT_LE(metrics.height() + 2 * frame, button->height()) << what;
+}
+
+// The widest of the texts, measured in the label's font, fits its contents rectangle.
+void ExpectTextsFit(const QLabel* label, const std::vector<std::string>& texts) {
+    const QFontMetrics metrics = label->fontMetrics();
+    QString widest;
+    for (const std::string& text : texts)
+        if (metrics.horizontalAdvance(QString::fromStdString(text)) > metrics.horizontalAdvance(widest))
+            widest = QString::fromStdString(text);
+    const std::string what = label->objectName().toStdString() + " \"" + widest.toStdString() + "\"";
+    EXPECT_LE(metrics.horizontalAdvance(widest), label->contentsRect().width()) << what;
+    EXPECT_LE(metrics.height(), label->contentsRect().height()) << what;
+}
+
+void ExpectEveryCaptionFits(const QWidget* window) {
+    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    for (const QPushButton* button : buttons)
+        if (!button->text().isEmpty()) ExpectCaptionFits(button);
+}
+
+}  // namespace
+
+TEST(CaptionsGui, MainWindowCaptionsAndLabelTextsFit) {
+    MainWindow window;
+    ExpectEveryCaptionFits(&window);
+
+    // Every text each label can show, made by the editor's own formats.
+    EditorSession texts;
+    std::vector<std::string> column, row, character, number, sprite;
+    for (int x = 0; x < kScreenColumns; ++x)
+        for (int y = 0; y < kScreenRows; ++y) {
+            texts.ScreenMouseMove(kNoButton, 8 * x, 8 * y);
+            column.push_back(texts.views.laCoorX);
+            row.push_back(texts.views.laCoorY);
+        }
+    for (int n = 0; n < kCharacters; ++n) {
+        texts.set.NameTable[0][0] = Byte(n);
+        texts.ScreenMouseMove(kNoButton, 0, 0);
+        character.push_back(texts.views.laCarac);
+        texts.state.CurrentCharacter = n;
+        texts.DrawCharacterView();
+        number.push_back(texts.views.noCaractere);
+    }
+    for (int s = 0; s < kSprites; ++s) {
+        texts.state.CurrentSprite = s;
+        texts.DrawSpriteView();
+        sprite.push_back(texts.views.noSprite);
+    }
+    ExpectTextsFit(Child<QLabel>(window, "LACOORX"), column);
+    ExpectTextsFit(Child<QLabel>(window, "LACOORY"), row);
+    ExpectTextsFit(Child<QLabel>(window, "LACARAC"), character);
+    ExpectTextsFit(Child<QLabel>(window, "NOCARACTERE"), number);
+    ExpectTextsFit(Child<QLabel>(window, "NOSPRITE"), sprite);
+}
+
+TEST(CaptionsGui, ChooserCaptionsFit) {
+    QTemporaryDir folder;
+    const std::string start = folder.path().toStdString() + "/";
+    for (const ChooserOptions& options : {OpenDatFileOptions(), SaveAsDatFileOptions()}) {
+        SCOPED_TRACE(options.objectName.toStdString());
+        ChooserDialog dialog(options, start);
+        if (options.hasNameBox) {
+            const QLabel* name = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
+            ASSERT_NE(name, nullptr);
+            ExpectTextsFit(name, {name->text().toStdString()});
+        }
+        if (!dialog.findChildren<QPushButton*>().isEmpty()) ExpectEveryCaptionFits(&dialog);
+    }
+}
