@@ -1,16 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include "files/PathRules.h"
 
 using namespace tavik;
 
 namespace {
 
+// A test name spelled from the case's text: "/games/x.dat" -> "SlashgamesSlashxDotdat".
+std::string Spelled(const std::string& text) {
+    if (text.empty()) return "Empty";
+    std::string name;
+    for (char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+        else
+            name += c == '.' ? "Dot" : c == '/' ? "Slash" : "_";
+    }
+    return name;
+}
+
 struct ExtensionCase {
     const char* name;
     const char* extension;
     const char* expected;
 };
+
+void PrintTo(const ExtensionCase& c, std::ostream* out) { *out << '"' << c.name << "\" + \"" << c.extension << '"'; }
 
 class ExtensionRule : public ::testing::TestWithParam<ExtensionCase> {};
 
@@ -34,12 +53,15 @@ INSTANTIATE_TEST_SUITE_P(Names, ExtensionRule,
                                            ExtensionCase{"c", ".c", "c.c"},
                                            ExtensionCase{"game.cc", ".c", "game.cc.c"},
                                            ExtensionCase{"font.FCV", ".fcv", "font.FCV"},
-                                           ExtensionCase{"code.asm", ".asm", "code.asm"}));
+                                           ExtensionCase{"code.asm", ".asm", "code.asm"}),
+                         [](const auto& info) { return Spelled(info.param.name) + "_" + Spelled(info.param.extension); });
 
 struct FolderCase {
     const char* path;
     const char* folder;
 };
+
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
 
 class StartFolderRule : public ::testing::TestWithParam<FolderCase> {};
 
@@ -54,13 +76,16 @@ INSTANTIATE_TEST_SUITE_P(Paths, StartFolderRule,
                                            FolderCase{"/games/", "/games/"},
                                            FolderCase{"level1.dat", ""},
                                            FolderCase{"", ""},
-                                           FolderCase{"art/tiles.dat", "art/"}));
+                                           FolderCase{"art/tiles.dat", "art/"}),
+                         [](const auto& info) { return Spelled(info.param.path); });
 
 struct JoinCase {
     const char* folder;
     const char* name;
     const char* path;
 };
+
+void PrintTo(const JoinCase& c, std::ostream* out) { *out << '"' << c.folder << "\" + \"" << c.name << '"'; }
 
 class JoinRule : public ::testing::TestWithParam<JoinCase> {};
 
@@ -72,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, JoinRule,
                          ::testing::Values(JoinCase{"/games", "level1.dat", "/games/level1.dat"},
                                            JoinCase{"/games/", "level1.dat", "/games/level1.dat"},
                                            JoinCase{"/", "level1.dat", "/level1.dat"},
-                                           JoinCase{"", "level1.dat", "level1.dat"}));
+                                           JoinCase{"", "level1.dat", "level1.dat"}),
+                         [](const auto& info) { return Spelled(info.param.folder) + "_" + Spelled(info.param.name); });
 
 TEST(PathRules, NameWithSeparatorIsNotAPlainFileName) {
     EXPECT_TRUE(IsPlainFileName("level1.dat"));

@@ -69,17 +69,15 @@ inline QImage Grab(MainWindow& window, const char* surfaceName) {
 }
 
 // The visible surfaces equal what a fresh RefreshAll would draw from the
-// tables, and the widgets paint exactly those surfaces.
-inline void ExpectViewsMatchTables(MainWindow& window, bool ignoreOutline = false) {
+// tables, the widgets paint exactly those surfaces, and the number labels and
+// row swatches show what the tables give.
+inline void ExpectViewsMatchTables(MainWindow& window) {
     const Views expected = window.session().ExpectedViews();
     const Views& actual = window.session().views;
     EXPECT_TRUE(actual.ecran.visible == expected.ecran.visible) << "ECRAN drifted from the tables";
     EXPECT_TRUE(actual.caractere.visible == expected.caractere.visible) << "CARACTERE drifted from the tables";
     EXPECT_TRUE(actual.sprite.visible == expected.sprite.visible) << "SPRITE drifted from the tables";
-    if (ignoreOutline)
-        EXPECT_TRUE(actual.pattern.buffer == expected.pattern.buffer) << "PATTERN drifted from the tables";
-    else
-        EXPECT_TRUE(actual.pattern.visible == expected.pattern.visible) << "PATTERN drifted from the tables";
+    EXPECT_TRUE(actual.pattern.visible == expected.pattern.visible) << "PATTERN drifted from the tables";
     EXPECT_EQ(actual.swatch, expected.swatch);
     EXPECT_EQ(actual.noCaractere, expected.noCaractere);
     EXPECT_EQ(actual.noSprite, expected.noSprite);
@@ -93,21 +91,6 @@ inline void ExpectViewsMatchTables(MainWindow& window, bool ignoreOutline = fals
         EXPECT_EQ(Child<SwatchWidget>(window, QStringLiteral("COL%1").arg(i).toLatin1())->color(), QColor::fromRgb(expected.swatch[i]))
             << "swatch COL" << i;
 }
-
-// Answers the next modal dialog or message box with the given action, run from a timer.
-inline void WhenModalAppears(std::function<void(QWidget* modal)> answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
-}
-
 
 // Answers the modal windows that appear, one step per window in order. Each
 // step's answer runs with the window that appeared; the step count advances
@@ -124,7 +107,6 @@ public:
         timer_.start();
     }
     bool finished() const { return next_ == steps_.size(); }
-    std::size_t answered() const { return next_; }
 
 private:
     void poll() {

@@ -114,7 +114,9 @@ void ExpectLayout(MainWindow& window, int clientWidth) {
         ASSERT_NE(widget, nullptr) << control.name;
         EXPECT_EQ(widget->parentWidget(), client) << control.name;
         EXPECT_EQ(widget->geometry(), control.geometry) << control.name;
-        if (control.caption) EXPECT_EQ(qobject_cast<QPushButton*>(widget)->text(), control.caption) << control.name;
+        if (control.caption) {
+            EXPECT_EQ(qobject_cast<QPushButton*>(widget)->text(), control.caption) << control.name;
+        }
     }
     for (int r = 0; r < 8; ++r) {
         EXPECT_EQ(Child(window, QStringLiteral("COL%1").arg(2 * r + 1).toLatin1())->geometry(), QRect(320, 48 + 10 * r, 13, 11));
