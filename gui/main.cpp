@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/MainWindow.h"
+#include "view/Fonts.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    tavik::UseWindowFontEverywhere();
     QApplication::setApplicationName(QStringLiteral("TAVIK"));
     QApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
     tavik::MainWindow window(tavik::MainWindow::CommandLineText(QApplication::arguments()));
