@@ -19,12 +19,15 @@
 #include <thread>
 #include <vector>
 
+#include "FifoReader.h"
 #include "files/DatFile.h"
 #include "model/GraphicsSet.h"
 #include "view/Render.h"
 
 using namespace tavik;
 namespace fs = std::filesystem;
+
+using tavik::test_support::FifoReader;
 
 namespace {
 
@@ -125,27 +128,6 @@ protected:
     std::string input_;
 };
 
-// Reads a FIFO to its end on a thread of its own. It holds the FIFO open for
-// writing too until finish(), so that the reader ends even if tavik-cli never
-// opens the FIFO.
-class FifoReader {
-public:
-    explicit FifoReader(const std::string& path)
-        : keeper_(::open(path.c_str(), O_RDWR | O_NONBLOCK)), thread_([this, path] {
-              std::ifstream in(path, std::ios::binary);
-              received_.assign(std::istreambuf_iterator<char>(in), {});
-          }) {}
-    std::string finish() {
-        if (keeper_ >= 0) ::close(keeper_);
-        thread_.join();
-        return received_;
-    }
-
-private:
-    int keeper_;
-    std::string received_;
-    std::thread thread_;
-};
 
 QImage DecodePng(const std::string& bytes) {
     return QImage::fromData(QByteArray(bytes.data(), qsizetype(bytes.size())), "PNG");

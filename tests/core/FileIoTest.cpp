@@ -18,11 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "FifoReader.h"
 #include "files/DatFile.h"
 #include "files/FileIo.h"
 
 using namespace tavik;
 namespace fs = std::filesystem;
+
+using tavik::test_support::FifoReader;
 
 namespace {
 
@@ -121,27 +124,6 @@ protected:
     int seen_ = 0;
 };
 
-// Reads a FIFO to its end on a thread of its own. It holds the FIFO open for
-// writing too until finish(), so that neither side waits for the other to
-// open it, and the reader ends even if the writer never comes.
-class FifoReader {
-public:
-    explicit FifoReader(const std::string& path)
-        : keeper_(::open(path.c_str(), O_RDWR | O_NONBLOCK)), thread_([this, path] {
-              std::ifstream in(path, std::ios::binary);
-              received_.assign(std::istreambuf_iterator<char>(in), {});
-          }) {}
-    std::string finish() {
-        if (keeper_ >= 0) ::close(keeper_);
-        thread_.join();
-        return received_;
-    }
-
-private:
-    int keeper_;
-    std::string received_;
-    std::thread thread_;
-};
 
 }  // namespace
 
