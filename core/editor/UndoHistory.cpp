@@ -1,0 +1,167 @@
+#include "editor/UndoHistory.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace tavik {
+
+namespace {
+
+static_assert(sizeof(GraphicsSet::PatternTable) == 2048 && sizeof(GraphicsSet::ColorTable) == 2048 &&
+                  sizeof(GraphicsSet::NameTable) == 768 && sizeof(GraphicsSet::SpritePatternTable) == 2048 &&
+                  sizeof(GraphicsSet::SpriteColorTable) == 64,
+              "the tables are packed byte arrays");
+
+constexpr int kColorOffset = 2048;
+constexpr int kNameOffset = 4096;
+constexpr int kSpritePatternOffset = 4864;
+constexpr int kSpriteColorOffset = 6912;
+
+struct Table {
+    int offset;
+    Byte* data;
+    int size;
+};
+
+std::array<Table, 5> Tables(GraphicsSet& set) {
+    return {{{0, set.PatternTable.front().data(), 2048},
+             {kColorOffset, set.ColorTable.front().data(), 2048},
+             {kNameOffset, set.NameTable.front().data(), 768},
+             {kSpritePatternOffset, set.SpritePatternTable.front().data(), 2048},
+             {kSpriteColorOffset, set.SpriteColorTable.data(), 64}}};
+}
+
+std::array<Table, 5> Tables(const GraphicsSet& set) { return Tables(const_cast<GraphicsSet&>(set)); }
+
+void PutU16(std::vector<std::uint8_t>& out, int value) {
+    out.push_back(std::uint8_t(value & 0xFF));
+    out.push_back(std::uint8_t(value >> 8));
+}
+int GetU16(const std::uint8_t* at) { return at[0] | (at[1] << 8); }
+
+// Which character or sprite a changed offset belongs to.
+std::optional<int> CharacterOf(int offset) {
+    if (offset < kNameOffset) return (offset % kColorOffset) / kCharacterRows;
+    return std::nullopt;
+}
+std::optional<int> SpriteOf(int offset) {
+    if (offset >= kSpriteColorOffset) return offset - kSpriteColorOffset;
+    if (offset >= kSpritePatternOffset) return (offset - kSpritePatternOffset) / kSpriteBytes;
+    return std::nullopt;
+}
+
+// Narrows the target by one changed offset: a step keeps a character (or a
+// sprite) only while every change belongs to it.
+void Narrow(StepTarget& target, bool first, int offset) {
+    auto narrow = [&](std::optional<int>& kept, std::optional<int> of) {
+        if (first) kept = of;
+        else if (kept != of) kept.reset();
+    };
+    narrow(target.character, CharacterOf(offset));
+    narrow(target.sprite, SpriteOf(offset));
+}
+
+const std::string kNoName;
+
+}  // namespace
+
+std::uint16_t UndoHistory::internName(std::string name) {
+    const auto found = std::find(names_.begin(), names_.end(), name);
+    if (found != names_.end()) return std::uint16_t(found - names_.begin());
+    names_.push_back(std::move(name));
+    return std::uint16_t(names_.size() - 1);
+}
+
+bool UndoHistory::record(std::string name, const GraphicsSet& before, const GraphicsSet& after) {
+    const auto old = Tables(before);
+    const auto now = Tables(after);
+    std::vector<std::uint8_t> runs;
+    StepTarget target;
+    bool first = true;
+    for (std::size_t t = 0; t < old.size(); ++t) {
+        const Table& a = old[t];
+        const Table& b = now[t];
+        for (int i = 0; i < a.size;) {
+            if (a.data[i] == b.data[i]) {
+                ++i;
+                continue;
+            }
+            int j = i + 1;
+            while (j < a.size && a.data[j] != b.data[j]) ++j;
+            PutU16(runs, a.offset + i);
+            PutU16(runs, j - i);
+            runs.insert(runs.end(), a.data + i, a.data + j);
+            runs.insert(runs.end(), b.data + i, b.data + j);
+            for (int k = i; k < j; ++k) {
+                Narrow(target, first, a.offset + k);
+                first = false;
+            }
+            i = j;
+        }
+    }
+    if (runs.empty()) return false;  // nothing changed: no step, the redo steps stay
+
+    // The steps that could have been redone go, with their bytes.
+    if (position_ < steps_.size()) {
+        arena_.resize(steps_[position_].begin);
+        steps_.resize(position_);
+        if (clean_ && *clean_ > position_) clean_.reset();  // that state can no longer be reached
+    }
+    const auto begin = std::uint32_t(arena_.size());
+    arena_.insert(arena_.end(), runs.begin(), runs.end());
+    steps_.push_back({begin, std::uint32_t(arena_.size()), internName(std::move(name)), target});
+    position_ = steps_.size();
+    return true;
+}
+
+void UndoHistory::apply(const Step& step, GraphicsSet& set, bool forward) const {
+    const auto tables = Tables(set);
+    const std::uint8_t* at = arena_.data() + step.begin;
+    const std::uint8_t* end = arena_.data() + step.end;
+    while (at < end) {
+        const int offset = GetU16(at);
+        const int length = GetU16(at + 2);
+        const std::uint8_t* bytes = at + 4 + (forward ? length : 0);
+        for (const Table& table : tables)
+            if (offset >= table.offset && offset < table.offset + table.size) {
+                std::memcpy(table.data + (offset - table.offset), bytes, std::size_t(length));
+                break;
+            }
+        at += 4 + 2 * length;
+    }
+}
+
+std::optional<StepTarget> UndoHistory::undo(GraphicsSet& set) {
+    if (!canUndo()) return std::nullopt;
+    const Step& step = steps_[--position_];
+    apply(step, set, false);
+    return step.target;
+}
+
+std::optional<StepTarget> UndoHistory::redo(GraphicsSet& set) {
+    if (!canRedo()) return std::nullopt;
+    const Step& step = steps_[position_++];
+    apply(step, set, true);
+    return step.target;
+}
+
+const std::string& UndoHistory::undoName() const { return canUndo() ? names_[steps_[position_ - 1].nameIndex] : kNoName; }
+const std::string& UndoHistory::redoName() const { return canRedo() ? names_[steps_[position_].nameIndex] : kNoName; }
+
+void UndoHistory::clear() {
+    steps_.clear();
+    steps_.shrink_to_fit();
+    arena_.clear();
+    arena_.shrink_to_fit();
+    position_ = 0;
+    clean_ = 0;
+}
+
+std::size_t UndoHistory::memoryUsed() const {
+    std::size_t bytes = sizeof(*this) + steps_.capacity() * sizeof(Step) + arena_.capacity();
+    for (const std::string& name : names_) bytes += sizeof(name) + name.capacity();
+    return bytes;
+}
+
+}  // namespace tavik

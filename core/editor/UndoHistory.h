@@ -1,0 +1,74 @@
+#pragma once
+// The undo history of the graphics set. A step keeps only the bytes it
+// changed (runs of old and new bytes, packed into one arena shared by all
+// steps), so a single-pixel step costs a few dozen bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/GraphicsSet.h"
+
+namespace tavik {
+
+// The five tables seen as one sequence of bytes: pattern table, colour table
+// (both character by character), name table (column by column), sprite
+// patterns, sprite colours.
+constexpr int kSetBytes = 2048 + 2048 + 768 + 2048 + 64;
+
+// What one step touched, when it was a single character or sprite.
+struct StepTarget {
+    std::optional<int> character;  // pattern or colour rows of one character only
+    std::optional<int> sprite;     // pattern or colour of one sprite only
+};
+
+class UndoHistory {
+public:
+    // Adds a step holding the differences between the two states; returns
+    // false (and adds nothing) when they are equal. Drops the steps that could
+    // have been redone.
+    bool record(std::string name, const GraphicsSet& before, const GraphicsSet& after);
+
+    bool canUndo() const { return position_ > 0; }
+    bool canRedo() const { return position_ < steps_.size(); }
+    // The name of the step the next undo or redo applies ("" when none).
+    const std::string& undoName() const;
+    const std::string& redoName() const;
+
+    // Undoes or redoes one step on the set; nothing when there is none.
+    // Returns what the step touched.
+    std::optional<StepTarget> undo(GraphicsSet& set);
+    std::optional<StepTarget> redo(GraphicsSet& set);
+
+    // A fresh history (New, Open, Close); the set as it is now is clean.
+    void clear();
+    // The set as it is now is the saved state (Save).
+    void markClean() { clean_ = position_; }
+    // Whether the set is in the state of the last clear or markClean.
+    bool atClean() const { return clean_ == position_; }
+
+    std::size_t steps() const { return steps_.size(); }
+    // Bytes held by the history, for the benchmarks.
+    std::size_t memoryUsed() const;
+
+private:
+    struct Step {
+        std::uint32_t begin;  // in arena_
+        std::uint32_t end;
+        std::uint16_t nameIndex;  // in names_
+        StepTarget target;
+    };
+
+    void apply(const Step& step, GraphicsSet& set, bool forward) const;
+    std::uint16_t internName(std::string name);
+
+    std::vector<Step> steps_;
+    std::vector<std::uint8_t> arena_;  // runs: u16 offset, u16 length, old bytes, new bytes
+    std::vector<std::string> names_;   // the few distinct step names
+    std::size_t position_ = 0;         // steps_[0, position_) are done
+    std::optional<std::size_t> clean_ = 0;
+};
+
+}  // namespace tavik
