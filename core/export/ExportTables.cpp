@@ -1,0 +1,43 @@
+#include "export/ExportTables.h"
+
+#include <algorithm>
+
+namespace tavik {
+
+std::optional<int> LastUsedSprite(const GraphicsSet& set) {
+    for (int s = kSprites - 1; s >= 0; --s) {
+        const SpritePattern& sprite = set.SpritePatternTable[std::size_t(s)];
+        if (std::any_of(sprite.begin(), sprite.end(), [](Byte b) { return b != 0; })) return s;
+    }
+    return std::nullopt;
+}
+
+std::vector<Byte> ScreenBytes(const GraphicsSet& set, int firstLine, int lastLine) {
+    std::vector<Byte> bytes;
+    for (int y = std::max(firstLine, 0); y <= std::min(lastLine, kScreenRows - 1); ++y)
+        for (int x = 0; x < kScreenColumns; ++x) bytes.push_back(set.NameTable[std::size_t(x)][std::size_t(y)]);
+    return bytes;
+}
+
+std::vector<Byte> PatternBytes(const GraphicsSet& set) {
+    std::vector<Byte> bytes;
+    for (const CharacterRows& rows : set.PatternTable) bytes.insert(bytes.end(), rows.begin(), rows.end());
+    return bytes;
+}
+
+std::vector<Byte> ColorBytes(const GraphicsSet& set) {
+    std::vector<Byte> bytes;
+    for (const CharacterRows& rows : set.ColorTable) bytes.insert(bytes.end(), rows.begin(), rows.end());
+    return bytes;
+}
+
+std::vector<Byte> SpritePatternBytes(const GraphicsSet& set, int count) {
+    std::vector<Byte> bytes;
+    for (int s = 0; s < std::clamp(count, 0, kSprites); ++s) {
+        const SpritePattern& sprite = set.SpritePatternTable[std::size_t(s)];
+        bytes.insert(bytes.end(), sprite.begin(), sprite.end());
+    }
+    return bytes;
+}
+
+}  // namespace tavik

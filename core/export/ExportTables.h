@@ -1,0 +1,32 @@
+#pragma once
+// The tables in the order the exports write them.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/GraphicsSet.h"
+
+namespace tavik {
+
+// The highest sprite with a non-zero byte among its 32 pattern bytes; none
+// when every sprite pattern byte is 0. Colours play no part.
+std::optional<int> LastUsedSprite(const GraphicsSet& set);
+
+// Screen lines first..last, each line columns 0..31.
+std::vector<Byte> ScreenBytes(const GraphicsSet& set, int firstLine = 0, int lastLine = kScreenRows - 1);
+// Characters 0..255, each character rows 0..7.
+std::vector<Byte> PatternBytes(const GraphicsSet& set);
+// Characters 0..255, each character rows 0..7: one colour byte per row.
+std::vector<Byte> ColorBytes(const GraphicsSet& set);
+// Sprites 0..count-1, each sprite bytes 0..31.
+std::vector<Byte> SpritePatternBytes(const GraphicsSet& set, int count = kSprites);
+
+// Two upper-case hexadecimal digits.
+inline void AppendHex(std::string& out, Byte value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += kDigits[value >> 4];
+    out += kDigits[value & 15];
+}
+
+}  // namespace tavik
