@@ -19,6 +19,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"new", RunNew},
     {"render", RunRender},
+    {"export-c", RunExportC},
+    {"export-asm", RunExportAsm},
 };
 
 // Text for standard output, checked like any other output.

@@ -1,0 +1,195 @@
+// tavik-cli export-c and export-asm: the same text as the editor's writers,
+// byte for byte, to a file or standard output; bad usage and failures leave
+// no output behind.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "export/AsmSource.h"
+#include "export/CSource.h"
+#include "files/DatFile.h"
+#include "model/GraphicsSet.h"
+
+using namespace tavik;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Quote(const std::string& arg) {
+    std::string quoted = "'";
+    for (const char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return quoted + "'";
+}
+
+// Varied lines on the screen, sprites 0..9 used.
+GraphicsSet GameSet() {
+    GraphicsSet set;
+    EditState state;
+    ResetGraphicsSet(set, state);
+    for (int x = 0; x < kScreenColumns; ++x)
+        for (int y = 0; y < kScreenRows; ++y) set.NameTable[x][y] = Byte(x < y ? y : 0x20);
+    for (int c = 0; c < 96; ++c) set.PatternTable[c].fill(Byte(c));
+    for (int s = 0; s < 10; ++s) set.SpritePatternTable[s].fill(Byte(s + 1));
+    return set;
+}
+
+std::string CText(bool rle, int start = 0, int end = 23) {
+    RleBuffers buffers;
+    return CSourceText(GameSet(), {rle, start, end}, buffers);
+}
+
+class ExportCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "tavik-export-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        std::ofstream(file("in.dat"), std::ios::binary) << DatFileBytes(GameSet());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string file(const std::string& name) const { return (dir_ / name).string(); }
+
+    Result run(const std::vector<std::string>& args) const {
+        // Inside the folder, so that a stray file named "-" would land there.
+        std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(TAVIK_CLI);
+        for (const auto& arg : args) command += " " + Quote(arg);
+        command += " >" + Quote(file("stdout")) + " 2>" + Quote(file("stderr")) + " </dev/null";
+        const int status = std::system(command.c_str());
+        Result result;
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = Slurp(file("stdout"));
+        result.err = Slurp(file("stderr"));
+        return result;
+    }
+
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "stdout" && name != "stderr") names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+// Catches an option read into the wrong field (--rle ignored, a range off by
+// one, a range that shortens the plain screen), an output that is not
+// replaced whole, and "-" written to a file of that name.
+TEST_F(ExportCli, WritesWhatTheEditorWrites) {
+    const struct {
+        std::vector<std::string> options;
+        std::string expected;
+    } cases[] = {
+        {{"export-c"}, CText(false)},
+        {{"export-c", "--rle"}, CText(true)},
+        {{"export-c", "--lines", "3-5", "--rle"}, CText(true, 3, 5)},
+        {{"export-c", "--rle", "--lines", "0-0"}, CText(true, 0, 0)},
+        {{"export-c", "--rle", "--lines", "23-23"}, CText(true, 23, 23)},
+        {{"export-c", "--lines", "5-7"}, CText(false)},
+        {{"export-asm"}, AsmSourceText(GameSet())},
+    };
+    for (const auto& c : cases) {
+        std::string trace;
+        for (const auto& option : c.options) trace += option + " ";
+        SCOPED_TRACE(trace);
+        std::vector<std::string> toFile = c.options, toStdout = c.options;
+        toFile.insert(toFile.begin() + 1, {file("in.dat"), file("game.out")});
+        toStdout.insert(toStdout.begin() + 1, {"in.dat", "-"});
+        std::ofstream(file("game.out"), std::ios::binary) << std::string(90000, 'x');  // replaced whole
+        const Result written = run(toFile);
+        EXPECT_EQ(written.code, 0) << written.err;
+        EXPECT_EQ(written.err, "");
+        EXPECT_TRUE(Slurp(file("game.out")) == c.expected);
+        const Result shown = run(toStdout);
+        EXPECT_EQ(shown.code, 0) << shown.err;
+        EXPECT_TRUE(shown.out == c.expected);
+    }
+    EXPECT_EQ(listing(), (std::vector<std::string>{"game.out", "in.dat"}));
+}
+
+TEST_F(ExportCli, BadUsageExitsTwoAndWritesNothing) {
+    const std::string in = file("in.dat"), out = file("out.c");
+    const std::vector<std::vector<std::string>> cases = {
+        {"export-c"},
+        {"export-c", in},
+        {"export-c", in, out, "extra"},
+        {"export-c", in, out, "--bogus"},
+        {"export-c", in, out, "--lines"},
+        {"export-c", in, out, "--rle", "--lines", "7-5"},
+        {"export-c", in, out, "--rle", "--lines", "0-24"},
+        {"export-c", in, out, "--rle", "--lines", "-1-5"},
+        {"export-c", in, out, "--rle", "--lines", "5"},
+        {"export-c", in, out, "--rle", "--lines", "5-"},
+        {"export-c", in, out, "--rle", "--lines", "a-b"},
+        {"export-c", in, out, "--rle", "--lines", "1-2-3"},
+        {"export-c", in, out, "--lines", "9-3"},  // checked without --rle too
+        {"export-asm"},
+        {"export-asm", in},
+        {"export-asm", in, out, "extra"},
+        {"export-asm", in, out, "--rle"},
+    };
+    for (const auto& args : cases) {
+        std::string trace;
+        for (const auto& arg : args) trace += arg + " ";
+        SCOPED_TRACE(trace);
+        const Result result = run(args);
+        EXPECT_EQ(result.code, 2);
+        EXPECT_EQ(result.err.rfind("tavik-cli: " + args[0] + ": ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find("Usage: tavik-cli"), std::string::npos);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(listing(), std::vector<std::string>{"in.dat"});
+    }
+}
+
+// Catches a failure reported as success, a message without its reason, and
+// source written over the graphics file it came from.
+TEST_F(ExportCli, FailureExitsOneAndLeavesTheFiles) {
+    const std::string in = file("in.dat");
+    const std::string original = Slurp(in);
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"export-c", file("missing.dat"), file("out.c")}, "Cannot read " + file("missing.dat") + ": No such file or directory"},
+        {{"export-asm", file("missing.dat"), "-"}, "Cannot read " + file("missing.dat") + ": No such file or directory"},
+        {{"export-c", in, file("none/out.c")}, "Cannot write " + file("none/out.c") + ": No such file or directory"},
+        {{"export-asm", in, dir_.string()}, "Cannot write " + dir_.string() + ": Is a directory"},
+        {{"export-c", in, in, "--rle"}, "refusing to replace the input file " + in + " with C source"},
+        {{"export-asm", in, in}, "refusing to replace the input file " + in + " with assembler source"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Result result = run(c.args);
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err, "tavik-cli: " + c.message + "\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(Slurp(in) == original);
+        EXPECT_EQ(listing(), std::vector<std::string>{"in.dat"});
+    }
+}
+
+}  // namespace
