@@ -185,8 +185,8 @@ void MainWindow::buildMenus() {
     addItem(file, "SauverSous", QStringLiteral("Save &As"), &MainWindow::saveDocumentAs);
     addItem(file, "Fermer", QStringLiteral("&Close"), &MainWindow::closeDocument);
     addItem(file, "ShowPrintForm", QStringLiteral("&Print"), nullptr);
-    addItem(file, "ExporterC", QStringLiteral("&Export to C"), nullptr);
-    addItem(file, "ExporterASM", QStringLiteral("E&xport to ASM"), nullptr);
+    addItem(file, "ExporterC", QStringLiteral("&Export to C"), &MainWindow::exportToC);
+    addItem(file, "ExporterASM", QStringLiteral("E&xport to ASM"), &MainWindow::exportToAsm);
     addItem(file, "Quitter", QStringLiteral("&Quit"), &MainWindow::quitProgram);
 
     QMenu* fonts = bar->addMenu(QStringLiteral("Fonts &Set"));

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "editor/EditorSession.h"
+#include "export/Rle.h"
 #include "files/SharedPaths.h"
 
 class QLabel;
@@ -116,6 +117,15 @@ private:
     QPushButton* pastePattern_ = nullptr;
     QPushButton* pasteSprite_ = nullptr;
     QPushButton* prototype_ = nullptr;
+
+    // Export (MainWindowExport.cpp): the C and assembler sources of the set,
+    // written once the export dialog has been confirmed.
+public slots:
+    void exportToC();
+    void exportToAsm();
+
+private:
+    RleBuffers rleBuffers_;  // the encoder's two buffers, reused by every C export
 };
 
 }  // namespace tavik

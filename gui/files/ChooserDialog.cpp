@@ -47,29 +47,29 @@ ChooserDialog::ChooserDialog(ChooserOptions options, const std::string& storedPa
 
     drives_ = new QComboBox(this);
     drives_->setObjectName(QStringLiteral("Drive1"));
-    drives_->setGeometry(16, 8, 161, 21);
+    drives_->setGeometry(options_.left, 8, 161, 21);
     folders_ = new QListWidget(this);
     folders_->setObjectName(QStringLiteral("Dir1"));
-    folders_->setGeometry(184, 8, 241, 276);
+    folders_->setGeometry(options_.left + 168, 8, 241, 276);
     fileList_ = new QListWidget(this);
     fileList_->setObjectName(QStringLiteral("File1"));
-    fileList_->setGeometry(QRect(QPoint(16, 32), options_.fileListSize));
+    fileList_->setGeometry(QRect(QPoint(options_.left, 32), options_.fileListSize));
 
     if (options_.hasNameBox) {
         auto* nameLabel = new QLabel(QStringLiteral("Name :"), this);
         nameLabel->setObjectName(QStringLiteral("Label1"));
-        nameLabel->setGeometry(16, 296, 57, 17);
+        nameLabel->setGeometry(options_.left, options_.nameRowTop, 57, 17);
         nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QFont bold = nameLabel->font();
         bold.setBold(true);
         nameLabel->setFont(bold);
         nameBox_ = new QLineEdit(this);
         nameBox_->setObjectName(QStringLiteral("Text1"));
-        nameBox_->setGeometry(80, 296, 265, 21);
+        nameBox_->setGeometry(options_.left + 64, options_.nameRowTop, 265, 21);
         nameBox_->installEventFilter(this);
         auto* confirmButton = new QPushButton(options_.confirmCaption, this);
         confirmButton->setObjectName(QStringLiteral("cmd_submit"));
-        confirmButton->setGeometry(352, 296, 73, 21);
+        confirmButton->setGeometry(options_.left + 336, options_.nameRowTop, 73, 21);
         confirmButton->setAutoDefault(false);
         confirmButton->setDefault(false);
         connect(confirmButton, &QPushButton::clicked, this, &ChooserDialog::confirm);

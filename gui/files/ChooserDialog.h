@@ -24,6 +24,10 @@ struct ChooserOptions {
     QSize clientSize;
     bool fixedSize = false;
     QSize fileListSize{161, 253};
+    // The left edge of the drive and file lists, which the folder list and
+    // the name row follow, and the top of the name row.
+    int left = 16;
+    int nameRowTop = 296;
 
     // Open dialogs: a double click on a file chooses it when the check finds
     // no reason to refuse it (an empty refusal); otherwise illegalMessage is

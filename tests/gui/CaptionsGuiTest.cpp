@@ -1,6 +1,8 @@
 // Every caption and label text fits inside its control at the font resolution
 // the suite runs with: the layout is fixed in pixels, so fonts that grow with
 // the resolution setting would push text out of the buttons and labels.
+#include <QCheckBox>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
+#include "export/ExportDialogs.h"
 #include "files/DatDialogs.h"
 
 using namespace tavik;
@@ -94,4 +97,40 @@ TEST(CaptionsGui, ChooserCaptionsFit) {
         }
         if (!dialog.findChildren<QPushButton*>().isEmpty()) ExpectEveryCaptionFits(&dialog);
     }
+}
+
+TEST(CaptionsGui, ExportDialogCaptionsFit) {
+    QTemporaryDir folder;
+    SharedPaths paths;
+    paths.CPath = paths.AsmPath = folder.path().toStdString() + "/";
+    Export2CDialog c(paths);
+    ExpectEveryCaptionFits(&c);
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
+        const QLabel* label = c.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        ExpectTextsFit(label, {label->text().toStdString()});
+    }
+    std::vector<std::string> values = {"0", "23"};
+    for (int line = 0; line < kScreenRows; ++line) values.push_back(" " + std::to_string(line));
+    for (const char* name : {"l_HScroll1", "l_HScroll2"}) ExpectTextsFit(c.findChild<QLabel*>(QString::fromLatin1(name)), values);
+    // The check box: indicator, spacing and caption.
+    const QCheckBox* rle = c.findChild<QCheckBox*>(QStringLiteral("RLE"));
+    ASSERT_NE(rle, nullptr);
+    QStyleOptionButton option;
+    option.initFrom(rle);
+    const int indicator = rle->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, rle);
+    const int spacing = rle->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, rle);
+    EXPECT_LE(indicator + spacing + rle->fontMetrics().horizontalAdvance(rle->text()), rle->width());
+    EXPECT_LE(rle->fontMetrics().height(), rle->height());
+    // Captions that run on to the right stop before their scroll bars.
+    for (auto [label, bar] : {std::pair{"Label3", "HScroll1"}, {"Label4", "HScroll2"}})
+        EXPECT_LE(c.findChild<QLabel*>(QString::fromLatin1(label))->geometry().right(),
+                  c.findChild<QScrollBar*>(QString::fromLatin1(bar))->x() - 1)
+            << label;
+
+    ChooserDialog assembler(Export2AsmOptions(), paths.AsmPath);
+    ExpectEveryCaptionFits(&assembler);
+    const QLabel* name = assembler.findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(name, nullptr);
+    ExpectTextsFit(name, {name->text().toStdString()});
 }
