@@ -9,6 +9,7 @@ namespace tavik::cli {
 
 int RunNew(const std::vector<std::string>& args);
 int RunRender(const std::vector<std::string>& args);
+int RunPrint(const std::vector<std::string>& args);
 int RunExportC(const std::vector<std::string>& args);
 int RunExportAsm(const std::vector<std::string>& args);
 

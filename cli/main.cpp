@@ -19,6 +19,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"new", RunNew},
     {"render", RunRender},
+    {"print", RunPrint},
     {"export-c", RunExportC},
     {"export-asm", RunExportAsm},
 };

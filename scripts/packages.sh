@@ -2,7 +2,7 @@
 # Safe to run again; uses sudo when not run as root.
 
 BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev pasmo sdcc cc65"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev pasmo sdcc cc65 poppler-utils"
 
 ensure_packages() {
     local missing=()
