@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "fonts/BuiltInFonts.h"
 #include "view/Render.h"
 
 namespace tavik {
@@ -15,6 +16,7 @@ std::string CharacterLabel(int n) {
 EditorSession::EditorSession() {
     ResetGraphicsSet(set, state);
     state = EditState{};
+    FillFonts();
 }
 
 void EditorSession::DrawScreen() { tavik::DrawScreen(views.ecran.buffer, palette, set); }

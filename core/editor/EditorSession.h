@@ -13,6 +13,8 @@
 
 namespace tavik {
 
+struct FcvLoad;
+
 // The four views and the small displays of the main window.
 struct Views {
     Surface ecran{256, 192};
@@ -28,7 +30,7 @@ struct Views {
 
 class EditorSession {
 public:
-    EditorSession();  // start-up: palette, reset, initial editing state
+    EditorSession();  // start-up: palette, reset, initial editing state, built-in fonts
 
     GraphicsSet set;
     EditState state;
@@ -101,6 +103,12 @@ public:
     void ShiftSpriteDown();
     void ShiftSpriteLeft();
     void ShiftSpriteRight();
+
+    // Fonts: only the patterns of the characters a font holds change, and
+    // Modified stays as it was.
+    void LoadBuiltInFont(int font);  // 0..5, characters 33..90
+    // A font file; a refused file changes nothing.
+    FcvLoad LoadFontFile(const std::string& path);
 
     // What a fresh RefreshAll would draw from the tables right now (visible
     // surfaces, outline included), without touching this session's views.

@@ -38,8 +38,9 @@ MainWindow::MainWindow(QString commandLineText, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       commandLineText_(std::move(commandLineText)) {
-    // Start-up: the session has filled the palette, reset the set and set the
-    // initial editing state; the export defaults live in sharedPaths_.
+    // Start-up: the session has filled the palette, reset the set, set the
+    // initial editing state and filled the built-in fonts; the export
+    // defaults live in sharedPaths_.
     setObjectName(QStringLiteral("TAVIK"));
     setWindowTitle(QStringLiteral("TAVIK"));
     setFont(WindowFont());
@@ -195,10 +196,10 @@ void MainWindow::buildMenus() {
     for (int i = 1; i <= 6; ++i) {
         QAction* action = fonts->addAction(QStringLiteral("Font #&%1").arg(i));
         action->setObjectName(QStringLiteral("font%1").arg(i));
-        connect(action, &QAction::triggered, this, [this] { holdMouseInputOff(); });
+        connect(action, &QAction::triggered, this, [this, i] { loadBuiltInFont(i - 1); });
     }
-    addItem(fonts, "morefont", QStringLiteral("&More Font"), nullptr);
-    addItem(fonts, "savefont", QStringLiteral("Save &Pattern As Font"), nullptr);
+    addItem(fonts, "morefont", QStringLiteral("&More Font"), &MainWindow::moreFont);
+    addItem(fonts, "savefont", QStringLiteral("Save &Pattern As Font"), &MainWindow::savePatternAsFont);
 
     QAction* about = bar->addAction(QStringLiteral("&?"));
     about->setObjectName(QStringLiteral("Apropos"));

@@ -126,6 +126,20 @@ public slots:
 
 private:
     RleBuffers rleBuffers_;  // the encoder's two buffers, reused by every C export
+
+    // Fonts (MainWindowFonts.cpp): the built-in fonts and the font files of
+    // the Fonts Set menu; a file is read or written only once its dialog has
+    // been confirmed.
+public slots:
+    void loadBuiltInFont(int font);  // 0..5
+    void moreFont();
+    void savePatternAsFont();
+
+public:
+    const std::string& fontPath() const { return fontPath_; }
+
+private:
+    std::string fontPath_;  // the font file last opened or saved
 };
 
 }  // namespace tavik

@@ -12,6 +12,7 @@
 #include "GuiTestSupport.h"
 #include "export/ExportDialogs.h"
 #include "files/DatDialogs.h"
+#include "fonts/FcvDialogs.h"
 
 using namespace tavik;
 using namespace tavik::testing;
@@ -87,7 +88,7 @@ TEST(CaptionsGui, MainWindowCaptionsAndLabelTextsFit) {
 TEST(CaptionsGui, ChooserCaptionsFit) {
     QTemporaryDir folder;
     const std::string start = folder.path().toStdString() + "/";
-    for (const ChooserOptions& options : {OpenDatFileOptions(), SaveAsDatFileOptions()}) {
+    for (const ChooserOptions& options : {OpenDatFileOptions(), SaveAsDatFileOptions(), SaveAsFcvFileOptions()}) {
         SCOPED_TRACE(options.objectName.toStdString());
         ChooserDialog dialog(options, start);
         if (options.hasNameBox) {
@@ -133,4 +134,12 @@ TEST(CaptionsGui, ExportDialogCaptionsFit) {
     const QLabel* name = assembler.findChild<QLabel*>(QStringLiteral("Label1"));
     ASSERT_NE(name, nullptr);
     ExpectTextsFit(name, {name->text().toStdString()});
+}
+
+TEST(CaptionsGui, FontPreviewLabelFits) {
+    QTemporaryDir folder;
+    OpenFcvFileDialog dialog(folder.path().toStdString() + "/");
+    const QLabel* label = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(label, nullptr);
+    ExpectTextsFit(label, {"Preview:", "Preview: NONAME"});
 }

@@ -1,0 +1,69 @@
+#include "fonts/FcvDialogs.h"
+
+#include <QLabel>
+
+#include "fonts/FcvFile.h"
+#include "view/SurfaceWidget.h"
+
+namespace tavik {
+
+ChooserOptions OpenFcvFileOptions() {
+    ChooserOptions options;
+    options.objectName = QStringLiteral("OpenFCVFile");
+    options.title = QStringLiteral("Open FCV file");
+    options.pattern = QStringLiteral("*.fcv");
+    options.clientSize = {437, 293};
+    options.fixedSize = true;
+    options.fileListSize = {161, 162};
+    options.refuseFile = [](const QString& path) { return QString::fromStdString(FcvFileRefusal(path.toStdString())); };
+    options.illegalMessage = QStringLiteral("Illegal FCV file");
+    return options;
+}
+
+ChooserOptions SaveAsFcvFileOptions() {
+    ChooserOptions options;
+    options.objectName = QStringLiteral("SaveAsFCVFile");
+    options.title = QStringLiteral("Save As FCV File");
+    options.pattern = QStringLiteral("*.fcv");
+    options.clientSize = {436, 328};
+    options.hasNameBox = true;
+    options.extension = QStringLiteral(".fcv");
+    options.confirmCaption = QStringLiteral("Save");
+    options.replacePrompt = QStringLiteral("Do you want to replace this FCV file");
+    return options;
+}
+
+OpenFcvFileDialog::OpenFcvFileDialog(const std::string& storedPath, QWidget* parent)
+    : ChooserDialog(OpenFcvFileOptions(), storedPath, parent), picture_(kFcvPreviewWidth, kFcvPreviewHeight) {
+    label_ = new QLabel(QStringLiteral("Preview:"), this);
+    label_->setObjectName(QStringLiteral("Label1"));
+    label_->setGeometry(16, 200, 161, 17);
+    label_->setTextFormat(Qt::PlainText);  // a font's name is no markup
+
+    picture_.buffer.fill(kFcvPreviewBackground);
+    picture_.show();
+    pictureWidget_ = new SurfaceWidget(&picture_, QStringLiteral("Picture1"), this);
+    pictureWidget_->setGeometry(16, 216, kFcvPreviewWidth, kFcvPreviewHeight);
+
+    connect(this, &ChooserDialog::fileClicked, this, &OpenFcvFileDialog::PreviewFcvFile);
+}
+
+void OpenFcvFileDialog::PreviewFcvFile(const QString& path) {
+    const std::optional<FcvPreview> preview = tavik::PreviewFcvFile(path.toStdString());
+    if (!preview) return;
+    label_->setText(QString::fromLatin1(preview->label.data(), qsizetype(preview->label.size())));
+    picture_.buffer = preview->picture;
+    picture_.show();
+    pictureWidget_->update();
+}
+
+bool OpenFCVFile(QWidget* parent, SharedPaths& paths) {
+    OpenFcvFileDialog dialog(paths.FcvPath, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    paths.FcvPath = dialog.chosenPath().toStdString();
+    return true;
+}
+
+bool SaveAsFCVFile(QWidget* parent, SharedPaths& paths) { return RunChooser(SaveAsFcvFileOptions(), paths.FcvPath, parent); }
+
+}  // namespace tavik
