@@ -25,6 +25,14 @@ const char kUsage[] =
     "                               Export to C does; --rle encodes them, and\n"
     "                               --lines (0-23) limits the encoded screen\n"
     "  export-asm IN.dat OUT.asm    write the tables as assembler source\n"
+    "  save-font IN.dat OUT.fcv [--name NAME]\n"
+    "                               write the pattern table as a font file, as\n"
+    "                               the editor's Save Pattern As Font does (name\n"
+    "                               NONAME unless given)\n"
+    "  load-font IN.dat FONT OUT.dat\n"
+    "                               load a font into the pattern table: FONT is a\n"
+    "                               font file (.fcv) or builtin:1 .. builtin:6;\n"
+    "                               OUT may be IN itself\n"
     "  --help                       show this help\n"
     "  --version                    show the version\n"
     "\n"
@@ -35,7 +43,8 @@ const char kUsage[] =
     "  sprite N        sprite N (0-63) at zoom 8, 128 x 128 pixels\n"
     "\n"
     "--scale K enlarges the image K times (1-16) without smoothing.\n"
-    "OUT may be \"-\" for standard output. No output may replace an input file.\n";
+    "OUT may be \"-\" for standard output. No output may replace an input file of\n"
+    "another kind.\n";
 
 int UsageError(const std::string& reason) {
     std::fprintf(stderr, "tavik-cli: %s\n", reason.c_str());

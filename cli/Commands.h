@@ -12,5 +12,7 @@ int RunRender(const std::vector<std::string>& args);
 int RunPrint(const std::vector<std::string>& args);
 int RunExportC(const std::vector<std::string>& args);
 int RunExportAsm(const std::vector<std::string>& args);
+int RunSaveFont(const std::vector<std::string>& args);
+int RunLoadFont(const std::vector<std::string>& args);
 
 }  // namespace tavik::cli

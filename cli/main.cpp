@@ -22,6 +22,8 @@ constexpr Command kCommands[] = {
     {"print", RunPrint},
     {"export-c", RunExportC},
     {"export-asm", RunExportAsm},
+    {"save-font", RunSaveFont},
+    {"load-font", RunLoadFont},
 };
 
 // Text for standard output, checked like any other output.

@@ -1,0 +1,66 @@
+// load-font IN.dat FONT OUT.dat: a graphics file with a font loaded into its
+// pattern table, as the editor's Fonts Set menu loads it. FONT is a font
+// file or builtin:1 .. builtin:6 (the menu's "Font #1" .. "Font #6").
+#include "CliSupport.h"
+#include "Commands.h"
+#include "files/DatFile.h"
+#include "fonts/BuiltInFonts.h"
+#include "fonts/FcvFile.h"
+#include "model/GraphicsSet.h"
+
+namespace tavik::cli {
+
+namespace {
+
+constexpr std::string_view kBuiltInPrefix = "builtin:";
+
+}  // namespace
+
+int RunLoadFont(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    ArgumentReader reader(args);
+    while (const auto arg = reader.next()) {
+        if (arg->option) return UsageError("load-font: unknown option '" + arg->text + "'");
+        files.push_back(arg->text);
+    }
+    if (files.size() < 3) {
+        static const char* const kMissing[] = {"input file, font and output file", "font and output file", "output file"};
+        return UsageError(std::string("load-font: missing ") + kMissing[files.size()]);
+    }
+    if (files.size() > 3) return UsageError("load-font: too many arguments");
+    const std::string& in = files[0];
+    const std::string& font = files[1];
+    const std::string& out = files[2];
+
+    std::optional<int> builtIn;
+    if (font.starts_with(kBuiltInPrefix)) {
+        builtIn = ParseNumber(font.substr(kBuiltInPrefix.size()), 1, kBuiltInFonts);
+        if (!builtIn) return UsageError("load-font: bad built-in font '" + font + "' (builtin:1 to builtin:6)");
+    }
+    // The output may replace the input graphics file (it has been read whole
+    // before), but never the font file.
+    if (!builtIn) {
+        if (const std::string refusal = OutputOverInputRefusal(out, FileKind::Dat, font, FileKind::Fcv); !refusal.empty())
+            return Failure(refusal);
+    }
+
+    GraphicsSet set;
+    EditState state;
+    ResetGraphicsSet(set, state);
+    const DatLoad load = ReadDatFile(in, set);
+    if (!load.loaded) return Failure(load.refusal);
+    if (!load.warning.empty()) Warn(load.warning);
+
+    if (builtIn) {
+        FillFonts();
+        LoadBuiltInFont(set, *builtIn - 1);
+    } else if (const FcvLoad fontLoad = ReadFcvFile(font, set); !fontLoad.loaded) {
+        return Failure(fontLoad.refusal);
+    }
+
+    std::string error;
+    if (!WriteOutput(out, DatFileBytes(set), &error)) return Failure(error);
+    return 0;
+}
+
+}  // namespace tavik::cli

@@ -1,0 +1,48 @@
+// save-font IN.dat OUT.fcv [--name NAME]: the pattern table of a graphics
+// file as a font file, as the editor's "Save Pattern As Font" writes it.
+#include "CliSupport.h"
+#include "Commands.h"
+#include "files/DatFile.h"
+#include "fonts/FcvFile.h"
+#include "model/GraphicsSet.h"
+
+namespace tavik::cli {
+
+int RunSaveFont(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    std::string typedName;
+    ArgumentReader reader(args);
+    while (const auto arg = reader.next()) {
+        if (!arg->option) {
+            files.push_back(arg->text);
+        } else if (arg->text == "--name") {
+            const auto value = reader.value();
+            if (!value) return UsageError("save-font: --name needs a name");
+            typedName = *value;
+        } else {
+            return UsageError("save-font: unknown option '" + arg->text + "'");
+        }
+    }
+    if (files.size() < 2)
+        return UsageError("save-font: missing " + std::string(files.empty() ? "input and output files" : "output file"));
+    if (files.size() > 2) return UsageError("save-font: too many arguments");
+    const std::optional<std::string> name = FcvFontName(typedName);
+    if (!name) return UsageError("save-font: a font name cannot contain control characters");
+    const std::string& in = files[0];
+    const std::string& out = files[1];
+    if (const std::string refusal = OutputOverInputRefusal(out, FileKind::Fcv, in, FileKind::Dat); !refusal.empty())
+        return Failure(refusal);
+
+    GraphicsSet set;
+    EditState state;
+    ResetGraphicsSet(set, state);
+    const DatLoad load = ReadDatFile(in, set);
+    if (!load.loaded) return Failure(load.refusal);
+    if (!load.warning.empty()) Warn(load.warning);
+
+    std::string error;
+    if (!WriteOutput(out, FcvFileBytes(set, *name), &error)) return Failure(error);
+    return 0;
+}
+
+}  // namespace tavik::cli
