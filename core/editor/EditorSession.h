@@ -8,6 +8,7 @@
 
 #include "editor/Clipboards.h"
 #include "editor/MouseButtons.h"
+#include "editor/UndoHistory.h"
 #include "model/GraphicsSet.h"
 #include "view/Raster.h"
 
@@ -29,6 +30,11 @@ struct Views {
 };
 
 class EditorSession {
+private:
+    GraphicsSet stepBefore_;
+    std::string stepName_;
+    bool stepOpen_ = false;
+
 public:
     EditorSession();  // start-up: palette, reset, initial editing state, built-in fonts
 
@@ -109,6 +115,24 @@ public:
     void LoadBuiltInFont(int font);  // 0..5, characters 33..90
     // A font file; a refused file changes nothing.
     FcvLoad LoadFontFile(const std::string& path);
+
+    // Undo and redo. Every action runs inside a step: BeginStep notes the
+    // tables as they are, EndStep records what changed since as one step of
+    // the history (nothing when nothing changed). A mouse stroke is one step
+    // from press to release; BeginStep while a step is open keeps that step.
+    UndoHistory history;
+    void BeginStep(std::string name);
+    void EndStep();
+    bool StepOpen() const { return stepOpen_; }
+    // Closes an open step, then undoes or redoes one step: the tables come
+    // back byte for byte, every view is redrawn, the one character or sprite
+    // the step changed becomes the current one, and Modified is clear exactly
+    // in the state of the last New, Open or Save.
+    void Undo();
+    void Redo();
+    // New, Open and Close start a fresh history; Save marks the clean state.
+    void StartFreshHistory();
+    void MarkSaved();
 
     // What a fresh RefreshAll would draw from the tables right now (visible
     // surfaces, outline included), without touching this session's views.
