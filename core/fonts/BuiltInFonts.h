@@ -9,7 +9,9 @@ constexpr int kBuiltInFonts = 6;
 constexpr int kFirstFontCharacter = 33;  // "!"
 constexpr int kFontGlyphs = 58;          // "!" .. "Z"
 
-// Fills the glyph table; called once at start-up. Idempotent.
+// The start-up step that readies the glyph table. The glyphs are compiled in
+// as a constant table (fonts/BuiltInFontGlyphs.cpp), so there is nothing left
+// to fill: the call does nothing and the table can be read at any time.
 void FillFonts();
 
 // Row `row` (0 at the top, bit 7 the leftmost pixel) of glyph `glyph` (the
