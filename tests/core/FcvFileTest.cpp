@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fonts/BuiltInFonts.h"
 #include "fonts/FcvFile.h"
 
 using namespace tavik;
@@ -64,6 +65,20 @@ GraphicsSet FixtureSet() {
     return set;
 }
 
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(at) + "<no CR LF>");
+            break;
+        }
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
 }  // namespace
 
 // Catches lower-case or one-digit hex, a wrong order, empty characters
@@ -77,6 +92,22 @@ TEST(FcvWriter, MatchesHandCheckedFixtureByteForByte) {
     std::string error;
     ASSERT_TRUE(WriteFcvFile(path, FixtureSet(), "TITLE", &error)) << error;
     EXPECT_EQ(Slurp(path), Slurp(kFixture));
+}
+
+// Font 0 alone in an empty pattern table, saved under TITLE: the format's own
+// example. Catches a glyph redrawn away from it and a line for the empty at sign.
+TEST(FcvWriter, BuiltInFontZeroSavedUnderTitle) {
+    FillFonts();
+    GraphicsSet set;
+    LoadBuiltInFont(set, 0);
+    const std::vector<std::string> lines = Lines(FcvFileBytes(set, "TITLE"));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "FONT COLECOVISION : TITLE");
+    EXPECT_EQ(lines[1], "21 : 1C 38 18 18 18 00 18 18");
+    EXPECT_EQ(lines[2], "22 : 66 66 66 00 00 00 00 00");
+    EXPECT_EQ(lines.back().substr(0, 5), "5A : ");
+    for (const std::string& line : lines) EXPECT_NE(line.substr(0, 3), "40 ") << "the at sign is empty";
+    EXPECT_EQ(lines.size(), 1u + kFontGlyphs - 1);  // every glyph but the at sign has pixels
 }
 
 // Catches a blank name written as typed, spaces trimmed from a real name,

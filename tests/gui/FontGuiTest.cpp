@@ -151,6 +151,13 @@ protected:
     QTemporaryDir dir;
 };
 
+// The telling "A" of each font, row 0 first.
+const CharacterRows kTellingA[kBuiltInFonts] = {
+    {0x0E, 0x1E, 0x36, 0x66, 0xFE, 0xC6, 0xC6, 0x00}, {0x00, 0x00, 0x7C, 0xC6, 0xFE, 0xC6, 0xC6, 0x00},
+    {0x0F, 0x3B, 0x73, 0x7F, 0x63, 0x03, 0xFF, 0x00}, {0x00, 0x7E, 0xC6, 0xC6, 0xC6, 0x7E, 0x00, 0x00},
+    {0x7E, 0x66, 0x66, 0x7E, 0xE6, 0xE6, 0xE6, 0x00}, {0x7C, 0x06, 0xC6, 0xDE, 0xC6, 0xC6, 0xC6, 0x00},
+};
+
 // Catches an item wired to another font, a load that sets or clears
 // Modified, touches other characters or colours, skips the redraw or the
 // input guard.
@@ -166,6 +173,7 @@ TEST_F(FontGui, FontItemsLoadTheirFontAndKeepModified) {
             EXPECT_FALSE(window->session().state.MouseInputReady);
             EXPECT_TRUE(window->timer1()->isActive());
             EXPECT_TRUE(window->session().set == expected);
+            EXPECT_EQ(window->session().set.PatternTable[65], kTellingA[item - 1]);
             EXPECT_EQ(window->session().state.Modified, modified);
             ExpectViewsMatchTables(*window);
         }
