@@ -11,6 +11,7 @@ struct SharedPaths {
     std::string FcvPath;
     std::string CPath;
     std::string AsmPath;
+    std::string PdfPath;  // the print sheet saved as PDF where no printer is installed
     bool RleFlag = false;
     int StartLine = 0;
     int EndLine = 23;

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <cmath>
 
+#include "editor/ModalReturnWatcher.h"
+#include "files/Prototype.h"
 #include "view/Fonts.h"
 #include "view/SurfaceWidget.h"
 
@@ -44,6 +46,7 @@ MainWindow::MainWindow(QString commandLineText, QWidget* parent)
     setObjectName(QStringLiteral("TAVIK"));
     setWindowTitle(QStringLiteral("TAVIK"));
     setFont(WindowFont());
+    prototypePath_ = ReadPrototypePath();  // prototype.txt in the current folder
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -55,6 +58,10 @@ MainWindow::MainWindow(QString commandLineText, QWidget* parent)
     connectEditors();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setSpritePanelShown(false);
+    // A modal window that closes hands the activity back, activation event or not.
+    new ModalReturnWatcher(this, [this] {
+        if (isVisible()) onActivated();
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -185,7 +192,7 @@ void MainWindow::buildMenus() {
     addItem(file, "Sauver", QStringLiteral("&Save"), &MainWindow::saveDocument);
     addItem(file, "SauverSous", QStringLiteral("Save &As"), &MainWindow::saveDocumentAs);
     addItem(file, "Fermer", QStringLiteral("&Close"), &MainWindow::closeDocument);
-    addItem(file, "ShowPrintForm", QStringLiteral("&Print"), nullptr);
+    addItem(file, "ShowPrintForm", QStringLiteral("&Print"), &MainWindow::showPrintForm);
     addItem(file, "ExporterC", QStringLiteral("&Export to C"), &MainWindow::exportToC);
     addItem(file, "ExporterASM", QStringLiteral("E&xport to ASM"), &MainWindow::exportToAsm);
     addItem(file, "Quitter", QStringLiteral("&Quit"), &MainWindow::quitProgram);
@@ -203,7 +210,7 @@ void MainWindow::buildMenus() {
 
     QAction* about = bar->addAction(QStringLiteral("&?"));
     about->setObjectName(QStringLiteral("Apropos"));
-    connect(about, &QAction::triggered, this, [this] { holdMouseInputOff(); });
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
 }
 
 void MainWindow::act(const std::function<void()>& action) {
@@ -291,6 +298,7 @@ void MainWindow::onActivated() {
         syncViews();
     }
     prototype_->hide();
+    if (!prototypePath_.empty() && PrototypeCheck(prototypePath_)) prototype_->show();
     if (!timer1_->isActive()) timer1_->start();
 }
 

@@ -118,6 +118,21 @@ private:
     QPushButton* pasteSprite_ = nullptr;
     QPushButton* prototype_ = nullptr;
 
+    // Print, About and the prototype button (MainWindowPrint.cpp,
+    // MainWindowAbout.cpp): the print window reads the tables through the
+    // three queries above; the About box holds mouse input off while it is
+    // open. prototypePath_ is read from prototype.txt at start-up; every
+    // activation shows cmd_prototype only while its target passes the check.
+public slots:
+    void showPrintForm();
+    void showAbout();
+
+public:
+    const std::string& prototypePath() const { return prototypePath_; }
+
+private:
+    std::string prototypePath_;
+
     // Export (MainWindowExport.cpp): the C and assembler sources of the set,
     // written once the export dialog has been confirmed.
 public slots:

@@ -2,17 +2,22 @@
 // the suite runs with: the layout is fixed in pixels, so fonts that grow with
 // the resolution setting would push text out of the buttons and labels.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
 #include "GuiTestSupport.h"
+#include "about/AboutBox.h"
 #include "export/ExportDialogs.h"
 #include "files/DatDialogs.h"
 #include "fonts/FcvDialogs.h"
+#include "print/PrinterForm.h"
 
 using namespace tavik;
 using namespace tavik::testing;
@@ -27,7 +32,9 @@ void ExpectCaptionFits(const QPushButton* button) {
     const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
     const QFontMetrics metrics = button->fontMetrics();
     const std::string what = button->objectName().toStdString() + " \"" + button->text().toStdString() + "\"";
-    EXPECT_LE(metrics.horizontalAdvance(button->text()) + margin + 2 * frame, button->width()) << what;
+    // The access letter's "&" is not drawn.
+    const QString shown = QString(button->text()).replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    EXPECT_LE(metrics.horizontalAdvance(shown) + margin + 2 * frame, button->width()) << what;
     EXPECT_LE(metrics.height() + 2 * frame, button->height()) << what;
 }
 
@@ -41,6 +48,16 @@ void ExpectTextsFit(const QLabel* label, const std::vector<std::string>& texts) 
     const std::string what = label->objectName().toStdString() + " \"" + widest.toStdString() + "\"";
     EXPECT_LE(metrics.horizontalAdvance(widest), label->contentsRect().width()) << what;
     EXPECT_LE(metrics.height(), label->contentsRect().height()) << what;
+}
+
+// A check box: indicator, spacing and caption.
+void ExpectCheckBoxFits(const QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, box);
+    const int spacing = box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box);
+    EXPECT_LE(indicator + spacing + box->fontMetrics().horizontalAdvance(box->text()), box->width()) << box->objectName().toStdString();
+    EXPECT_LE(box->fontMetrics().height(), box->height()) << box->objectName().toStdString();
 }
 
 void ExpectEveryCaptionFits(const QWidget* window) {
@@ -88,7 +105,7 @@ TEST(CaptionsGui, MainWindowCaptionsAndLabelTextsFit) {
 TEST(CaptionsGui, ChooserCaptionsFit) {
     QTemporaryDir folder;
     const std::string start = folder.path().toStdString() + "/";
-    for (const ChooserOptions& options : {OpenDatFileOptions(), SaveAsDatFileOptions(), SaveAsFcvFileOptions()}) {
+    for (const ChooserOptions& options : {OpenDatFileOptions(), SaveAsDatFileOptions(), SaveAsFcvFileOptions(), SaveAsPdfFileOptions()}) {
         SCOPED_TRACE(options.objectName.toStdString());
         ChooserDialog dialog(options, start);
         if (options.hasNameBox) {
@@ -114,15 +131,9 @@ TEST(CaptionsGui, ExportDialogCaptionsFit) {
     std::vector<std::string> values = {"0", "23"};
     for (int line = 0; line < kScreenRows; ++line) values.push_back(" " + std::to_string(line));
     for (const char* name : {"l_HScroll1", "l_HScroll2"}) ExpectTextsFit(c.findChild<QLabel*>(QString::fromLatin1(name)), values);
-    // The check box: indicator, spacing and caption.
     const QCheckBox* rle = c.findChild<QCheckBox*>(QStringLiteral("RLE"));
     ASSERT_NE(rle, nullptr);
-    QStyleOptionButton option;
-    option.initFrom(rle);
-    const int indicator = rle->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, rle);
-    const int spacing = rle->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, rle);
-    EXPECT_LE(indicator + spacing + rle->fontMetrics().horizontalAdvance(rle->text()), rle->width());
-    EXPECT_LE(rle->fontMetrics().height(), rle->height());
+    ExpectCheckBoxFits(rle);
     // Captions that run on to the right stop before their scroll bars.
     for (auto [label, bar] : {std::pair{"Label3", "HScroll1"}, {"Label4", "HScroll2"}})
         EXPECT_LE(c.findChild<QLabel*>(QString::fromLatin1(label))->geometry().right(),
@@ -142,4 +153,39 @@ TEST(CaptionsGui, FontPreviewLabelFits) {
     const QLabel* label = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
     ASSERT_NE(label, nullptr);
     ExpectTextsFit(label, {"Preview:", "Preview: NONAME"});
+}
+
+TEST(CaptionsGui, PrintWindowCaptionsFit) {
+    SharedPaths paths;
+    PrinterForm form({}, paths);
+    ExpectEveryCaptionFits(&form);
+    ExpectTextsFit(form.findChild<QLabel*>(QStringLiteral("Label1")), {"paper size :"});
+    ExpectCheckBoxFits(form.findChild<QCheckBox*>(QStringLiteral("chk_PATTERN")));
+    // The paper box: its placeholder and items beside the drop-down arrow.
+    const QComboBox* paper = form.findChild<QComboBox*>(QStringLiteral("PaperSize"));
+    ASSERT_NE(paper, nullptr);
+    QStyleOptionComboBox option;
+    option.initFrom(paper);
+    const QRect field = paper->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, paper);
+    for (const QString& text : {paper->placeholderText(), paper->itemText(0), paper->itemText(1), paper->itemText(2)})
+        EXPECT_LE(paper->fontMetrics().horizontalAdvance(text), field.width()) << text.toStdString();
+}
+
+TEST(CaptionsGui, AboutBoxTextsFit) {
+    AboutBox box;
+    ExpectEveryCaptionFits(&box);
+    for (const char* name : {"lblTitle", "lblVersion", "lblDescription"}) {
+        const QLabel* label = box.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        std::vector<std::string> lines;
+        for (const QString& line : label->text().split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
+        ExpectTextsFit(label, lines);
+        EXPECT_LE(label->fontMetrics().height() * int(lines.size()), label->contentsRect().height()) << name;
+    }
+    // The disclaimer wraps within its label.
+    const QLabel* disclaimer = box.findChild<QLabel*>(QStringLiteral("lblDisclaimer"));
+    ASSERT_NE(disclaimer, nullptr);
+    const QRect needed = disclaimer->fontMetrics().boundingRect(disclaimer->contentsRect(), Qt::TextWordWrap, disclaimer->text());
+    EXPECT_LE(needed.height(), disclaimer->contentsRect().height());
+    EXPECT_LE(needed.width(), disclaimer->contentsRect().width());
 }

@@ -212,7 +212,9 @@ TEST(MainWindowGui, MouseInputGuardFollowsTimerAndMenus) {
         menu->close();
         WaitForMouseInput(*window);
     }
+    ModalScript closeAbout({AnswerDialog("frmAbout", [](QWidget* box) { box->close(); })});
     window->findChild<QAction*>("Apropos")->trigger();
+    EXPECT_TRUE(closeAbout.finished());
     EXPECT_FALSE(window->session().state.MouseInputReady);
     WaitForMouseInput(*window);
     // Picking and painting are not guarded; only screen placement reads the flag.

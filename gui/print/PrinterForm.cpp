@@ -1,0 +1,116 @@
+#include "print/PrinterForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "files/FileIo.h"
+#include "print/SheetPainter.h"
+#include "view/Fonts.h"
+#include "view/MessageBoxes.h"
+
+namespace tavik {
+
+namespace {
+
+PrinterLookup& Lookup() {
+    static PrinterLookup lookup = [] { return QPrinterInfo::defaultPrinter(); };
+    return lookup;
+}
+
+}  // namespace
+
+void SetDefaultPrinterLookup(PrinterLookup lookup) { Lookup() = std::move(lookup); }
+
+ChooserOptions SaveAsPdfFileOptions() {
+    ChooserOptions options;
+    options.objectName = QStringLiteral("SaveAsPDFFile");
+    options.title = QStringLiteral("Save As PDF File");
+    options.pattern = QStringLiteral("*.pdf");
+    options.clientSize = {436, 328};
+    options.hasNameBox = true;
+    options.extension = QStringLiteral(".pdf");
+    options.confirmCaption = QStringLiteral("Save");
+    options.replacePrompt = QStringLiteral("Do you want to replace this PDF file");
+    return options;
+}
+
+bool SaveAsPDFFile(QWidget* parent, SharedPaths& paths) { return RunChooser(SaveAsPdfFileOptions(), paths.PdfPath, parent); }
+
+PrinterForm::PrinterForm(SheetQueries queries, SharedPaths& paths, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      queries_(std::move(queries)),
+      paths_(paths) {
+    setObjectName(QStringLiteral("PrinterForm"));
+    setWindowTitle(QStringLiteral("Print"));
+    setFont(WindowFont());
+    setModal(true);
+    setFixedSize(215, 118);
+
+    auto* label = new QLabel(QStringLiteral("paper size :"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(8, 8, 81, 17);
+    label->setAlignment(Qt::AlignCenter);
+
+    paperSize_ = new QComboBox(this);
+    paperSize_->setObjectName(QStringLiteral("PaperSize"));
+    paperSize_->setGeometry(88, 8, 121, 21);
+    // Narrow, so that "select papersize" fits beside the arrow.
+    QFont narrow = SmallWindowFont();
+    narrow.setStretch(QFont::Condensed);
+    paperSize_->setFont(narrow);
+    paperSize_->setPlaceholderText(QStringLiteral("select papersize"));
+    for (const PaperInfo& paper : kSheetPapers) paperSize_->addItem(QString::fromLatin1(paper.name), paper.code);
+    paperSize_->setCurrentIndex(-1);
+
+    pattern_ = new QCheckBox(QStringLiteral("character pattern table"), this);
+    pattern_->setObjectName(QStringLiteral("chk_PATTERN"));
+    pattern_->setGeometry(8, 40, 201, 17);
+
+    auto* print = new QPushButton(QStringLiteral("Print"), this);
+    print->setObjectName(QStringLiteral("cmd_print"));
+    print->setGeometry(144, 88, 65, 25);
+    print->setAutoDefault(false);
+    connect(print, &QPushButton::clicked, this, &PrinterForm::print);
+}
+
+void PrinterForm::print() {
+    const int index = paperSize_->currentIndex();
+    if (index < 0) return;  // no paper size chosen: nothing happens
+    const int code = paperSize_->itemData(index).toInt();
+    SheetPaper paper = SheetPaper::Letter;
+    for (const PaperInfo& info : kSheetPapers)
+        if (info.code == code) paper = info.paper;
+    if (!pattern_->isChecked()) {  // nothing to print
+        accept();
+        return;
+    }
+    const QPrinterInfo printer = Lookup() ? Lookup()() : QPrinterInfo();
+    if (printer.isNull() ? saveAsPdf(paper) : printOnPrinter(printer, paper)) accept();
+}
+
+bool PrinterForm::printOnPrinter(const QPrinterInfo& info, SheetPaper paper) {
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setColorMode(QPrinter::Color);
+    SetUpSheetPage(printer, paper);
+    if (PaintPatternSheet(printer, queries_)) return true;
+    ShowWarning(this, QStringLiteral("Cannot print on %1: the printer did not take the sheet").arg(info.printerName()));
+    return false;
+}
+
+bool PrinterForm::saveAsPdf(SheetPaper paper) {
+    if (!AskYesNo(this, QStringLiteral("No printer is available. Save the sheet as a PDF file?"))) return false;
+    if (!SaveAsPDFFile(this, paths_)) return false;
+    const QByteArray pdf = PatternSheetPdf(paper, queries_);
+    std::string error;
+    if (pdf.isEmpty())
+        error = "Cannot draw the print sheet";
+    else if (WriteFileAtomically(paths_.PdfPath, std::string(pdf.constData(), std::size_t(pdf.size())), &error))
+        return true;
+    ShowWarning(this, QString::fromStdString(error));
+    return false;
+}
+
+}  // namespace tavik

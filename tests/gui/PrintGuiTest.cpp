@@ -1,0 +1,224 @@
+// The print window on a shown main window, answered by a timer: its layout,
+// the clicks that print nothing, and the PDF branch taken where no printer
+// is installed (the lookup is made to find none, so no test ever prints).
+// Every file lives in a temporary folder.
+#include "GuiTestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "files/ChooserDialog.h"
+#include "files/FileIo.h"
+#include "print/PrinterForm.h"
+
+using namespace tavik;
+using namespace tavik::testing;
+
+namespace {
+
+template <typename T = QWidget>
+T* Control(QWidget* dialog, const char* name) {
+    T* control = dialog->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// Picks the paper by typing its first letter into the box, as a user may.
+void ChoosePaper(QWidget* form, const char* letter) {
+    auto* box = Control<QComboBox>(form, "PaperSize");
+    box->setFocus();
+    QTest::keyClicks(box, QString::fromLatin1(letter));
+}
+
+void ClickPrint(QWidget* form) { QTest::mouseClick(Control<QPushButton>(form, "cmd_print"), Qt::LeftButton); }
+
+void NameFile(QWidget* chooser, const QString& name) {
+    auto* box = Control<QLineEdit>(chooser, "Text1");
+    box->clear();
+    QTest::keyClicks(box, name);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+const QString kNoPrinter = QStringLiteral("No printer is available. Save the sheet as a PDF file?");
+
+class PrintGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_TRUE(dir.isValid());
+        SetDefaultPrinterLookup([] { return QPrinterInfo(); });
+        window = ShowMainWindow();
+        window->sharedPaths().PdfPath = path("").toStdString();  // the chooser starts in the folder
+    }
+    void TearDown() override {
+        window.reset();
+        SetDefaultPrinterLookup([] { return QPrinterInfo::defaultPrinter(); });
+    }
+
+    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+    QByteArray bytes(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); }
+
+    // Opens the print window from the menu and runs the steps, the first of
+    // which gets the window.
+    void print(std::vector<ModalScript::Step> steps) {
+        ModalScript script(std::move(steps));
+        window->findChild<QAction*>("ShowPrintForm")->trigger();
+        EXPECT_TRUE(script.finished());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace
+
+// Catches a paper item with the wrong code or order, a preselected paper or
+// ticked box, and a control out of place.
+TEST_F(PrintGui, WindowShowsItsControlsUnselected) {
+    print({AnswerDialog("PrinterForm", [](QWidget* form) {
+        EXPECT_EQ(form->windowTitle(), "Print");
+        EXPECT_EQ(form->size(), QSize(215, 118));
+        EXPECT_EQ(form->minimumSize(), form->maximumSize());
+        const struct { const char* name; QRect geometry; } controls[] = {
+            {"Label1", {8, 8, 81, 17}}, {"PaperSize", {88, 8, 121, 21}}, {"chk_PATTERN", {8, 40, 201, 17}}, {"cmd_print", {144, 88, 65, 25}},
+        };
+        for (const auto& c : controls) EXPECT_EQ(Control(form, c.name)->geometry(), c.geometry) << c.name;
+        EXPECT_EQ(Control<QLabel>(form, "Label1")->text(), "paper size :");
+        auto* paper = Control<QComboBox>(form, "PaperSize");
+        EXPECT_EQ(paper->currentIndex(), -1);
+        EXPECT_EQ(paper->placeholderText(), "select papersize");
+        ASSERT_EQ(paper->count(), 3);
+        const struct { const char* text; int code; } items[] = {{"Letter", 1}, {"A4", 9}, {"B5", 13}};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(paper->itemText(i), items[i].text);
+            EXPECT_EQ(paper->itemData(i).toInt(), items[i].code);
+        }
+        auto* pattern = Control<QCheckBox>(form, "chk_PATTERN");
+        EXPECT_EQ(pattern->text(), "character pattern table");
+        EXPECT_FALSE(pattern->isChecked());
+        EXPECT_EQ(Control<QPushButton>(form, "cmd_print")->text(), "Print");
+        form->close();
+    })});
+}
+
+// Catches a click without a paper that closes the window or asks, a question
+// asked with nothing to print, and a file written with the box clear.
+TEST_F(PrintGui, NothingToPrintAsksNothing) {
+    print({AnswerDialog("PrinterForm", [](QWidget* form) {
+        QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
+        ClickPrint(form);  // no paper size: nothing happens
+        EXPECT_TRUE(form->isVisible());
+        QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
+        ChoosePaper(form, "B");
+        EXPECT_EQ(Control<QComboBox>(form, "PaperSize")->currentText(), "B5");
+        ClickPrint(form);  // box clear: the window closes, nothing printed
+        EXPECT_FALSE(form->isVisible());
+    })});
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_EQ(window->sharedPaths().PdfPath, path("").toStdString());
+}
+
+// Catches No or a closed chooser writing anyway or closing the window, a
+// missing extension, the wrong stored path, and the GUI's queries wired to
+// the wrong table (the pictures' colours come out of the main window).
+TEST_F(PrintGui, WithoutAPrinterSavesTheSheetAsPdf) {
+    GraphicsSet& set = window->session().set;
+    set.PatternTable[0x41].fill(0xAA);
+    set.ColorTable[0x41].fill(0xF1);
+    set.PatternTable[0x42].fill(0xF0);
+    set.ColorTable[0x42].fill(0x6C);
+    window->sharedPaths().DatPath = "/elsewhere/level.dat";  // the PDF chooser keeps a path of its own
+
+    print({AnswerDialog("PrinterForm",
+                        [&](QWidget* form) {
+                            ChoosePaper(form, "A");
+                            QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
+                            ClickPrint(form);  // No
+                            EXPECT_TRUE(form->isVisible());
+                            ClickPrint(form);  // Yes, then the chooser is closed
+                            EXPECT_TRUE(form->isVisible());
+                            EXPECT_TRUE(files().isEmpty());
+                            ClickPrint(form);  // Yes, "sheet"
+                            EXPECT_FALSE(form->isVisible());
+                        }),
+           AnswerMessage(kNoPrinter, QMessageBox::No),
+           AnswerMessage(kNoPrinter, QMessageBox::Yes),
+           AnswerDialog("SaveAsPDFFile",
+                        [&](QWidget* chooser) {
+                            EXPECT_EQ(chooser->windowTitle(), "Save As PDF File");
+                            EXPECT_EQ(static_cast<ChooserDialog*>(chooser)->folder(), dir.path());
+                            chooser->close();
+                        }),
+           AnswerMessage(kNoPrinter, QMessageBox::Yes),
+           AnswerDialog("SaveAsPDFFile", [&](QWidget* chooser) { NameFile(chooser, "sheet"); })});
+    EXPECT_EQ(files(), QStringList({"sheet.pdf"}));
+    EXPECT_EQ(window->sharedPaths().PdfPath, path("sheet.pdf").toStdString());
+    EXPECT_TRUE(bytes("sheet.pdf").startsWith("%PDF-"));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    // Page 2 (characters 0x40..0x7F) of the A4 sheet at 200 dpi. The
+    // printable area is the whole sheet: ux = its width / 8.5, uy = its height / 11.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {"-png", "-r", "200", "-f", "2", "-l", "2", "-singlefile", path("sheet.pdf"), path("page")}),
+              0);
+    const QImage page(path("page.png"));
+    ASSERT_EQ(page.size(), QSize(1653, 2339));  // 210 x 297 mm
+    const double ux = page.width() / 8.5, uy = page.height() / 11.0, block = 0.225 * uy / 8;
+    const auto at = [&](double column, double row, int cellRow) {
+        return page.pixelColor(int(1.5 * ux + (column + 0.5) * block), int((2 + cellRow / 4.0) * uy + (row + 0.5) * block));
+    };
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(at(x, 3, 1), x % 2 == 0 ? QColor(Qt::white) : QColor(Qt::black)) << "0x41 column " << x;
+    EXPECT_EQ(at(0, 0, 2), QColor(212, 82, 77));  // 0x42: colour 6 on colour 12
+    EXPECT_EQ(at(7, 7, 2), QColor(33, 176, 59));
+}
+
+// Catches a replace prompt of another dialog, a file replaced after No, and
+// a failed write that closes the window unseen or leaves anything behind.
+TEST_F(PrintGui, ReplacesOnlyWhenToldAndReportsAFailedWrite) {
+    QFile old(path("sheet.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old sheet");
+    old.close();
+
+    detail::FileCalls failing = detail::SystemFileCalls();
+    failing.rename = [](const char*, const char*) {
+        errno = EIO;
+        return -1;
+    };
+    const QString failure = QStringLiteral("Cannot write %1: %2").arg(path("other.pdf"), QString::fromLocal8Bit(strerror(EIO)));
+    print({AnswerDialog("PrinterForm",
+                        [&](QWidget* form) {
+                            ChoosePaper(form, "L");
+                            QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
+                            detail::SetFileCalls(failing);
+                            ClickPrint(form);  // "sheet": No; "other": the write fails
+                            detail::SetFileCalls(detail::SystemFileCalls());
+                            EXPECT_TRUE(form->isVisible());
+                            EXPECT_EQ(files(), QStringList({"sheet.pdf"}));
+                            EXPECT_EQ(bytes("sheet.pdf"), "old sheet");
+                            ClickPrint(form);  // "sheet": Yes
+                            EXPECT_FALSE(form->isVisible());
+                        }),
+           AnswerMessage(kNoPrinter, QMessageBox::Yes),
+           AnswerDialog("SaveAsPDFFile", [](QWidget* chooser) { NameFile(chooser, "sheet"); }),
+           AnswerMessage("Do you want to replace this PDF file", QMessageBox::No),
+           AnswerDialog("SaveAsPDFFile", [](QWidget* chooser) { NameFile(chooser, "other"); }),
+           AnswerMessage(failure, QMessageBox::Ok),
+           AnswerMessage(kNoPrinter, QMessageBox::Yes),
+           AnswerDialog("SaveAsPDFFile", [](QWidget* chooser) { NameFile(chooser, "sheet"); }),
+           AnswerMessage("Do you want to replace this PDF file", QMessageBox::Yes)});
+    detail::SetFileCalls(detail::SystemFileCalls());
+    EXPECT_EQ(files(), QStringList({"sheet.pdf"}));
+    EXPECT_TRUE(bytes("sheet.pdf").startsWith("%PDF-"));
+}
