@@ -93,6 +93,7 @@ void PrinterForm::print() {
 
 bool PrinterForm::printOnPrinter(const QPrinterInfo& info, SheetPaper paper) {
     QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("TAVIK pattern table"));
     printer.setColorMode(QPrinter::Color);
     SetUpSheetPage(printer, paper);
     if (PaintPatternSheet(printer, queries_)) return true;
