@@ -124,6 +124,10 @@ public:
     void BeginStep(std::string name);
     void EndStep();
     bool StepOpen() const { return stepOpen_; }
+    // What Undo would undo: the open step when it has changed the tables
+    // (a stroke not yet released), else the history's last step.
+    bool CanUndo() const;
+    std::string UndoName() const;
     // Closes an open step, then undoes or redoes one step: the tables come
     // back byte for byte, every view is redrawn, the one character or sprite
     // the step changed becomes the current one, and Modified is clear exactly

@@ -15,6 +15,13 @@ void EditorSession::EndStep() {
     history.record(std::move(stepName_), stepBefore_, set);
 }
 
+bool EditorSession::CanUndo() const { return history.canUndo() || (stepOpen_ && !(set == stepBefore_)); }
+
+std::string EditorSession::UndoName() const {
+    if (stepOpen_ && !(set == stepBefore_)) return stepName_;
+    return history.undoName();
+}
+
 namespace {
 
 void Select(EditorSession& session, const StepTarget& target) {

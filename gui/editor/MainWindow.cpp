@@ -100,13 +100,13 @@ void MainWindow::buildLayout() {
     setCentralWidget(client_);
 
     // Screen panel.
-    connectClick(addButton("cmd_scroll_up", "", 16, 0, 256, 16), &EditorSession::ScrollScreenUp);
-    connectClick(addButton("cmd_scroll_left", "", 0, 16, 16, 192), &EditorSession::ScrollScreenLeft);
+    connectClick(addButton("cmd_scroll_up", "", 16, 0, 256, 16), "Scroll Screen Up", &EditorSession::ScrollScreenUp);
+    connectClick(addButton("cmd_scroll_left", "", 0, 16, 16, 192), "Scroll Screen Left", &EditorSession::ScrollScreenLeft);
     ecran_ = new SurfaceWidget(&session_.views.ecran, QStringLiteral("ECRAN"), client_);
     ecran_->setGeometry(16, 16, 256, 192);
     ecran_->setMouseTracking(true);  // the cursor labels follow the pointer with no button held
-    connectClick(addButton("cmd_scroll_right", "", 272, 16, 16, 192), &EditorSession::ScrollScreenRight);
-    connectClick(addButton("cmd_scroll_down", "", 16, 208, 256, 16), &EditorSession::ScrollScreenDown);
+    connectClick(addButton("cmd_scroll_right", "", 272, 16, 16, 192), "Scroll Screen Right", &EditorSession::ScrollScreenRight);
+    connectClick(addButton("cmd_scroll_down", "", 16, 208, 256, 16), "Scroll Screen Down", &EditorSession::ScrollScreenDown);
     laCoorX_ = addLabel("LACOORX", 63, 226, 40, 17);
     laCoorY_ = addLabel("LACOORY", 104, 226, 40, 17);
     laCarac_ = addLabel("LACARAC", 145, 226, 80, 17);
@@ -115,9 +115,9 @@ void MainWindow::buildLayout() {
     // Pattern-table panel.
     pattern_ = new SurfaceWidget(&session_.views.pattern, QStringLiteral("PATTERN"), client_);
     pattern_->setGeometry(8, 248, 512, 128);
-    connectClick(addButton("cmd_copy_pattern", "Copy", 8, 376, 57, 33), &EditorSession::CopyPatternTable);
-    pastePattern_ = connectClick(addButton("cmd_paste_pattern", "Paste", 72, 376, 57, 33), &EditorSession::PastePatternTable);
-    connectClick(addButton("cmd_clear_pattern", "Clear", 464, 376, 57, 33), &EditorSession::ClearPatternTable);
+    connectClick(addButton("cmd_copy_pattern", "Copy", 8, 376, 57, 33), "Copy Pattern Table", &EditorSession::CopyPatternTable);
+    pastePattern_ = connectClick(addButton("cmd_paste_pattern", "Paste", 72, 376, 57, 33), "Paste Pattern Table", &EditorSession::PastePatternTable);
+    connectClick(addButton("cmd_clear_pattern", "Clear", 464, 376, 57, 33), "Clear Pattern Table", &EditorSession::ClearPatternTable);
 
     // Character panel.
     colorPicker_ = new ColorPickerWidget(session_.palette, client_);
@@ -132,47 +132,80 @@ void MainWindow::buildLayout() {
     swatches_[17]->setGeometry(377, 17, 29, 11);
     swatches_[16] = new SwatchWidget(16, client_);
     swatches_[16]->setGeometry(405, 17, 29, 11);
-    connectClick(addButton("cmd3_scroll_up", "", 366, 31, 80, 16), &EditorSession::ShiftCharacterUp);
-    connectClick(addButton("cmd3_scroll_left", "", 349, 48, 16, 80), &EditorSession::ShiftCharacterLeft);
+    connectClick(addButton("cmd3_scroll_up", "", 366, 31, 80, 16), "Shift Character Up", &EditorSession::ShiftCharacterUp);
+    connectClick(addButton("cmd3_scroll_left", "", 349, 48, 16, 80), "Shift Character Left", &EditorSession::ShiftCharacterLeft);
     caractere_ = new SurfaceWidget(&session_.views.caractere, QStringLiteral("CARACTERE"), client_);
     caractere_->setGeometry(366, 48, 80, 80);
-    connectClick(addButton("cmd3_scroll_right", "", 447, 48, 16, 80), &EditorSession::ShiftCharacterRight);
-    connectClick(addButton("cmd3_scroll_down", "", 366, 129, 80, 16), &EditorSession::ShiftCharacterDown);
+    connectClick(addButton("cmd3_scroll_right", "", 447, 48, 16, 80), "Shift Character Right", &EditorSession::ShiftCharacterRight);
+    connectClick(addButton("cmd3_scroll_down", "", 366, 129, 80, 16), "Shift Character Down", &EditorSession::ShiftCharacterDown);
     noCaractere_ = addLabel("NOCARACTERE", 366, 148, 80, 17);
     const QFont smallFont = SmallWindowFont();
-    connectClick(addButton("cmd_copy_car", "Copy", 468, 24, 49, 25), &EditorSession::CopyCharacter)->setFont(smallFont);
-    pasteCar_ = connectClick(addButton("cmd_paste_car", "Paste", 468, 48, 49, 25), &EditorSession::PasteCharacter);
+    connectClick(addButton("cmd_copy_car", "Copy", 468, 24, 49, 25), "Copy Character", &EditorSession::CopyCharacter)->setFont(smallFont);
+    pasteCar_ = connectClick(addButton("cmd_paste_car", "Paste", 468, 48, 49, 25), "Paste Character", &EditorSession::PasteCharacter);
     pasteCar_->setFont(smallFont);
     pasteCar_->setEnabled(false);
-    connectClick(addButton("cmd_clear_car", "Clear", 468, 72, 49, 25), &EditorSession::ClearCharacter)->setFont(smallFont);
-    connectClick(addButton("cmd_carac_flipx", "FlipX", 468, 104, 49, 24), &EditorSession::FlipCharacterX)->setFont(smallFont);
-    connectClick(addButton("cmd_carac_flipy", "FlipY", 468, 127, 49, 24), &EditorSession::FlipCharacterY)->setFont(smallFont);
+    connectClick(addButton("cmd_clear_car", "Clear", 468, 72, 49, 25), "Clear Character", &EditorSession::ClearCharacter)->setFont(smallFont);
+    connectClick(addButton("cmd_carac_flipx", "FlipX", 468, 104, 49, 24), "Flip Character X", &EditorSession::FlipCharacterX)->setFont(smallFont);
+    connectClick(addButton("cmd_carac_flipy", "FlipY", 468, 127, 49, 24), "Flip Character Y", &EditorSession::FlipCharacterY)->setFont(smallFont);
     showSprite_ = addButton("cmd_show_sprite", "Show Sprites", 344, 184, 113, 25);
     connect(showSprite_, &QPushButton::clicked, this, [this] { setSpritePanelShown(true); });
-    connectClick(addButton("cmd_Refresh", "Refresh All", 344, 216, 113, 24), &EditorSession::RefreshAll);
+    connectClick(addButton("cmd_Refresh", "Refresh All", 344, 216, 113, 24), "Refresh All", &EditorSession::RefreshAll);
 
     // Sprite panel.
-    connectClick(addButton("cmd_sprite_clean", "Clear", 552, 5, 64, 24), &EditorSession::ClearSprite);
-    connectClick(addButton("cmd_sprite_color", "Color", 616, 5, 64, 24), &EditorSession::CycleSpriteColor);
-    connectClick(addButton("cmd2_scroll_up", "", 552, 30, 128, 16), &EditorSession::ShiftSpriteUp);
-    connectClick(addButton("cmd2_scroll_left", "", 536, 46, 16, 128), &EditorSession::ShiftSpriteLeft);
+    connectClick(addButton("cmd_sprite_clean", "Clear", 552, 5, 64, 24), "Clear Sprite", &EditorSession::ClearSprite);
+    connectClick(addButton("cmd_sprite_color", "Color", 616, 5, 64, 24), "Sprite Color", &EditorSession::CycleSpriteColor);
+    connectClick(addButton("cmd2_scroll_up", "", 552, 30, 128, 16), "Shift Sprite Up", &EditorSession::ShiftSpriteUp);
+    connectClick(addButton("cmd2_scroll_left", "", 536, 46, 16, 128), "Shift Sprite Left", &EditorSession::ShiftSpriteLeft);
     sprite_ = new SurfaceWidget(&session_.views.sprite, QStringLiteral("SPRITE"), client_);
     sprite_->setGeometry(552, 46, 128, 128);
-    connectClick(addButton("cmd2_scroll_right", "", 680, 46, 16, 128), &EditorSession::ShiftSpriteRight);
-    connectClick(addButton("cmd2_scroll_down", "", 552, 174, 128, 16), &EditorSession::ShiftSpriteDown);
+    connectClick(addButton("cmd2_scroll_right", "", 680, 46, 16, 128), "Shift Sprite Right", &EditorSession::ShiftSpriteRight);
+    connectClick(addButton("cmd2_scroll_down", "", 552, 174, 128, 16), "Shift Sprite Down", &EditorSession::ShiftSpriteDown);
     noSprite_ = addLabel("NOSPRITE", 552, 191, 128, 17);
-    connectClick(addButton("cmd_sprite_previous", "Previous", 552, 208, 72, 23), &EditorSession::PreviousSprite);
-    connectClick(addButton("cmd_sprite_next", "Next", 624, 208, 56, 23), &EditorSession::NextSprite);
-    connectClick(addButton("cmd_sprite_copy", "Copy", 700, 29, 57, 24), &EditorSession::CopySprite);
-    pasteSprite_ = connectClick(addButton("cmd_sprite_paste", "Paste", 700, 53, 57, 24), &EditorSession::PasteSprite);
+    connectClick(addButton("cmd_sprite_previous", "Previous", 552, 208, 72, 23), "Previous Sprite", &EditorSession::PreviousSprite);
+    connectClick(addButton("cmd_sprite_next", "Next", 624, 208, 56, 23), "Next Sprite", &EditorSession::NextSprite);
+    connectClick(addButton("cmd_sprite_copy", "Copy", 700, 29, 57, 24), "Copy Sprite", &EditorSession::CopySprite);
+    pasteSprite_ = connectClick(addButton("cmd_sprite_paste", "Paste", 700, 53, 57, 24), "Paste Sprite", &EditorSession::PasteSprite);
     pasteSprite_->setEnabled(false);
-    connectClick(addButton("cmd_sprite_flipx", "FlipX", 700, 85, 57, 24), &EditorSession::FlipSpriteX);
-    connectClick(addButton("cmd_sprite_flipy", "FlipY", 700, 109, 57, 24), &EditorSession::FlipSpriteY);
-    connectClick(addButton("cmd_sprite_rotate", "Rotate", 700, 141, 57, 24), &EditorSession::RotateSprite);
+    connectClick(addButton("cmd_sprite_flipx", "FlipX", 700, 85, 57, 24), "Flip Sprite X", &EditorSession::FlipSpriteX);
+    connectClick(addButton("cmd_sprite_flipy", "FlipY", 700, 109, 57, 24), "Flip Sprite Y", &EditorSession::FlipSpriteY);
+    connectClick(addButton("cmd_sprite_rotate", "Rotate", 700, 141, 57, 24), "Rotate Sprite", &EditorSession::RotateSprite);
     connect(addButton("cmd_hide_sprite", "Hide Sprites", 552, 248, 129, 25), &QPushButton::clicked, this,
             [this] { setSpritePanelShown(false); });
     prototype_ = addButton("cmd_prototype", "Prototype", 568, 288, 97, 24);
     prototype_->hide();
+    addToolTips();
+}
+
+void MainWindow::addToolTips() {
+    // The controls without a caption say what a click does.
+    static const struct {
+        const char* name;
+        const char* tip;
+    } kTips[] = {
+        {"cmd_scroll_up", "Scroll the screen up one row, wrapping around"},
+        {"cmd_scroll_down", "Scroll the screen down one row, wrapping around"},
+        {"cmd_scroll_left", "Scroll the screen left one column, wrapping around"},
+        {"cmd_scroll_right", "Scroll the screen right one column, wrapping around"},
+        {"cmd3_scroll_up", "Shift the character up one pixel, wrapping around"},
+        {"cmd3_scroll_down", "Shift the character down one pixel, wrapping around"},
+        {"cmd3_scroll_left", "Shift the character left one pixel, wrapping around"},
+        {"cmd3_scroll_right", "Shift the character right one pixel, wrapping around"},
+        {"cmd2_scroll_up", "Shift the sprite up one pixel, wrapping around"},
+        {"cmd2_scroll_down", "Shift the sprite down one pixel, wrapping around"},
+        {"cmd2_scroll_left", "Shift the sprite left one pixel, wrapping around"},
+        {"cmd2_scroll_right", "Shift the sprite right one pixel, wrapping around"},
+    };
+    for (const auto& tip : kTips)
+        client_->findChild<QPushButton*>(QString::fromLatin1(tip.name))->setToolTip(QString::fromLatin1(tip.tip));
+    for (int r = 0; r < kCharacterRows; ++r) {
+        swatches_[2 * r + 1]->setToolTip(
+            QStringLiteral("Select the foreground of row %1: the next colour picked on the colour bar goes there").arg(r));
+        swatches_[2 * r]->setToolTip(
+            QStringLiteral("Select the background of row %1: the next colour picked on the colour bar goes there").arg(r));
+    }
+    swatches_[17]->setToolTip(QStringLiteral("Select the foreground of all rows: the next colour picked on the colour bar goes to every row"));
+    swatches_[16]->setToolTip(QStringLiteral("Select the background of all rows: the next colour picked on the colour bar goes to every row"));
+    colorPicker_->setToolTip(QStringLiteral("Pick a colour for the selected swatch"));
 }
 
 void MainWindow::buildMenus() {
@@ -187,15 +220,24 @@ void MainWindow::buildMenus() {
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("Fichier"));
     connect(file, &QMenu::aboutToShow, this, [this] { holdMouseInputOff(); });
-    addItem(file, "Nouveau", QStringLiteral("&New"), &MainWindow::newDocument);
-    addItem(file, "Ouvrir", QStringLiteral("&Open"), &MainWindow::openDocument);
-    addItem(file, "Sauver", QStringLiteral("&Save"), &MainWindow::saveDocument);
-    addItem(file, "SauverSous", QStringLiteral("Save &As"), &MainWindow::saveDocumentAs);
+    addItem(file, "Nouveau", QStringLiteral("&New"), &MainWindow::newDocument)->setShortcut(QKeySequence::New);
+    addItem(file, "Ouvrir", QStringLiteral("&Open"), &MainWindow::openDocument)->setShortcut(QKeySequence::Open);
+    addItem(file, "Sauver", QStringLiteral("&Save"), &MainWindow::saveDocument)->setShortcut(QKeySequence::Save);
+    addItem(file, "SauverSous", QStringLiteral("Save &As"), &MainWindow::saveDocumentAs)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     addItem(file, "Fermer", QStringLiteral("&Close"), &MainWindow::closeDocument);
     addItem(file, "ShowPrintForm", QStringLiteral("&Print"), &MainWindow::showPrintForm);
     addItem(file, "ExporterC", QStringLiteral("&Export to C"), &MainWindow::exportToC);
     addItem(file, "ExporterASM", QStringLiteral("E&xport to ASM"), &MainWindow::exportToAsm);
-    addItem(file, "Quitter", QStringLiteral("&Quit"), &MainWindow::quitProgram);
+    addItem(file, "Quitter", QStringLiteral("&Quit"), &MainWindow::quitProgram)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    // Undo and redo; opening this menu leaves the mouse-input guard alone.
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("Edition"));
+    undo_ = addItem(edit, "Annuler", QStringLiteral("&Undo"), &MainWindow::undo);
+    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redo_ = addItem(edit, "Retablir", QStringLiteral("&Redo"), &MainWindow::redo);
+    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     QMenu* fonts = bar->addMenu(QStringLiteral("Fonts &Set"));
     fonts->setObjectName(QStringLiteral("Polices"));
@@ -213,45 +255,69 @@ void MainWindow::buildMenus() {
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
 }
 
-void MainWindow::act(const std::function<void()>& action) {
+void MainWindow::act(const char* stepName, const std::function<void()>& action) {
+    session_.EndStep();
+    session_.BeginStep(stepName);
+    action();
+    session_.EndStep();
+    syncViews();
+}
+
+void MainWindow::stroke(const char* stepName, unsigned buttons, bool press, const std::function<void()>& action) {
+    // A press opens the stroke's step, the release (strokeEnded) closes it; a
+    // move with a button held and no step open (its press went elsewhere)
+    // opens one too.
+    if (press) session_.EndStep();
+    if (buttons != kNoButton) session_.BeginStep(stepName);
     action();
     syncViews();
 }
 
-QPushButton* MainWindow::connectClick(QPushButton* button, void (EditorSession::*operation)()) {
-    connect(button, &QPushButton::clicked, this, [this, operation] { act([this, operation] { (session_.*operation)(); }); });
+void MainWindow::strokeEnded() {
+    session_.EndStep();
+    syncViews();
+}
+
+QPushButton* MainWindow::connectClick(QPushButton* button, const char* stepName, void (EditorSession::*operation)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, stepName, operation] { act(stepName, [this, operation] { (session_.*operation)(); }); });
     return button;
 }
 
 void MainWindow::connectEditors() {
     connect(ecran_, &SurfaceWidget::mouseMoved, this, [this](unsigned buttons, QPointF position) {
         const QPoint p = SurfacePixel(position);
-        act([&] { session_.ScreenMouseMove(buttons, p.x(), p.y()); });
+        stroke("Stamp", buttons, false, [&] { session_.ScreenMouseMove(buttons, p.x(), p.y()); });
     });
     connect(ecran_, &SurfaceWidget::mousePressed, this, [this](unsigned buttons, QPointF position) {
         const QPoint p = SurfacePixel(position);
-        act([&] { session_.ScreenMouseDown(buttons, p.x(), p.y()); });
+        stroke("Stamp", buttons, true, [&] { session_.ScreenMouseDown(buttons, p.x(), p.y()); });
     });
     auto pick = [this](unsigned buttons, QPointF position) {
         const QPoint p = SurfacePixel(position);
-        act([&] { session_.PatternMouse(buttons, p.x(), p.y()); });
+        act("Pick", [&] { session_.PatternMouse(buttons, p.x(), p.y()); });
     };
     connect(pattern_, &SurfaceWidget::mousePressed, this, pick);
     connect(pattern_, &SurfaceWidget::mouseMoved, this, pick);
-    auto paint = [this](unsigned buttons, QPointF position) {
-        const QPoint p = SurfacePixel(position);
-        act([&] { session_.CharacterMouse(buttons, p.x(), p.y()); });
+    auto paint = [this](bool press) {
+        return [this, press](unsigned buttons, QPointF position) {
+            const QPoint p = SurfacePixel(position);
+            stroke("Paint", buttons, press, [&] { session_.CharacterMouse(buttons, p.x(), p.y()); });
+        };
     };
-    connect(caractere_, &SurfaceWidget::mousePressed, this, paint);
-    connect(caractere_, &SurfaceWidget::mouseMoved, this, paint);
-    auto paintSprite = [this](unsigned buttons, QPointF position) {
-        act([&] { session_.SpriteMouse(buttons, position.x(), position.y()); });
+    connect(caractere_, &SurfaceWidget::mousePressed, this, paint(true));
+    connect(caractere_, &SurfaceWidget::mouseMoved, this, paint(false));
+    auto paintSprite = [this](bool press) {
+        return [this, press](unsigned buttons, QPointF position) {
+            stroke("Paint Sprite", buttons, press, [&] { session_.SpriteMouse(buttons, position.x(), position.y()); });
+        };
     };
-    connect(sprite_, &SurfaceWidget::mousePressed, this, paintSprite);
-    connect(sprite_, &SurfaceWidget::mouseMoved, this, paintSprite);
+    connect(sprite_, &SurfaceWidget::mousePressed, this, paintSprite(true));
+    connect(sprite_, &SurfaceWidget::mouseMoved, this, paintSprite(false));
+    for (SurfaceWidget* view : {ecran_, caractere_, sprite_}) connect(view, &SurfaceWidget::mouseReleased, this, &MainWindow::strokeEnded);
     for (SwatchWidget* swatch : swatches_)
-        connect(swatch, &SwatchWidget::clicked, this, [this](int index) { act([&] { session_.SelectSwatch(index); }); });
-    connect(colorPicker_, &ColorPickerWidget::pressed, this, [this](unsigned, int y) { act([&] { session_.ChooseColor(y); }); });
+        connect(swatch, &SwatchWidget::clicked, this, [this](int index) { act("Select Color", [&] { session_.SelectSwatch(index); }); });
+    connect(colorPicker_, &ColorPickerWidget::pressed, this, [this](unsigned, int y) { act("Color", [&] { session_.ChooseColor(y); }); });
 }
 
 void MainWindow::syncViews() {
@@ -265,6 +331,21 @@ void MainWindow::syncViews() {
     pasteCar_->setEnabled(session_.pasteCharacterEnabled);
     pastePattern_->setEnabled(session_.pastePatternEnabled);
     pasteSprite_->setEnabled(session_.pasteSpriteEnabled);
+    const UndoHistory& history = session_.history;
+    undo_->setEnabled(session_.CanUndo());
+    undo_->setText(session_.CanUndo() ? QStringLiteral("&Undo ") + QString::fromStdString(session_.UndoName()) : QStringLiteral("&Undo"));
+    redo_->setEnabled(history.canRedo());
+    redo_->setText(history.canRedo() ? QStringLiteral("&Redo ") + QString::fromStdString(history.redoName()) : QStringLiteral("&Redo"));
+}
+
+void MainWindow::undo() {
+    session_.Undo();
+    syncViews();
+}
+
+void MainWindow::redo() {
+    session_.Redo();
+    syncViews();
 }
 
 int MainWindow::lepattern(int car, int y) const { return tavik::lepattern(session_.set, car, y); }

@@ -11,6 +11,7 @@
 #include "export/Rle.h"
 #include "files/SharedPaths.h"
 
+class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -66,6 +67,7 @@ protected:
 private:
     void buildLayout();
     void buildMenus();
+    void addToolTips();
     void connectEditors();
     QPushButton* addButton(const char* name, const char* caption, int x, int y, int w, int h);
     QLabel* addLabel(const char* name, int x, int y, int w, int h);
@@ -74,10 +76,14 @@ private:
     void setSpritePanelShown(bool shown);
     // Stop Timer1, clear MouseInputReady, run the action, start Timer1 again.
     void holdMouseInputOff(const std::function<void()>& action = {});
-    // Run a session action, then redraw the widgets.
-    void act(const std::function<void()>& action);
+    // Run a session action as one undo step, then redraw the widgets.
+    void act(const char* stepName, const std::function<void()>& action);
+    // A press or a move of a mouse stroke on a view: the stroke is one step,
+    // closed by strokeEnded at the release.
+    void stroke(const char* stepName, unsigned buttons, bool press, const std::function<void()>& action);
+    void strokeEnded();
     // Clicks on the button run the session operation through act(); returns the button.
-    QPushButton* connectClick(QPushButton* button, void (EditorSession::*operation)());
+    QPushButton* connectClick(QPushButton* button, const char* stepName, void (EditorSession::*operation)());
 
     // Reads the command-line document at the first activation (document commands).
     void loadCommandLineDocument(const QString& path);
@@ -155,6 +161,16 @@ public:
 
 private:
     std::string fontPath_;  // the font file last opened or saved
+
+    // Undo and redo (Edit menu, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y): the session's
+    // history; the items name the step they undo or redo.
+public slots:
+    void undo();
+    void redo();
+
+private:
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
 };
 
 }  // namespace tavik

@@ -42,6 +42,7 @@ bool MainWindow::readDocument(const QString& path, QString* message) {
         return false;
     }
     session_.state.Modified = false;
+    session_.StartFreshHistory();
     session_.RefreshAll();
     syncViews();
     *message = QString::fromStdString(load.warning);
@@ -53,6 +54,8 @@ bool MainWindow::saveChanges(bool explainUnchosen) {
     if (!session_.state.Modified) return true;
     if (!writeDocument(documentPath_)) return false;
     session_.state.Modified = false;
+    session_.MarkSaved();
+    syncViews();
     return true;
 }
 
@@ -68,7 +71,9 @@ bool MainWindow::saveAs(bool explainUnchosen) {
     }
     documentPath_ = path;
     session_.state.Modified = false;
+    session_.MarkSaved();
     setWindowTitle(TitleFor(path));
+    syncViews();
     return true;
 }
 
@@ -88,6 +93,7 @@ bool MainWindow::closeAfterAsking() {
     sharedPaths_.DatPath.clear();
     setWindowTitle(kPlainTitle);
     ResetGraphicsSet(session_.set, session_.state);
+    session_.StartFreshHistory();
     session_.RefreshAll();
     // The character and pattern-table copy buffers count as empty again; the
     // sprite's keeps its state.

@@ -40,7 +40,8 @@ std::string AskFontName(QWidget* parent) {
 }  // namespace
 
 void MainWindow::loadBuiltInFont(int font) {
-    holdMouseInputOff([this, font] { act([this, font] { session_.LoadBuiltInFont(font); }); });
+    static const char* const kStepNames[] = {"Font #1", "Font #2", "Font #3", "Font #4", "Font #5", "Font #6"};
+    holdMouseInputOff([this, font] { act(kStepNames[font], [this, font] { session_.LoadBuiltInFont(font); }); });
 }
 
 void MainWindow::moreFont() {
@@ -48,8 +49,8 @@ void MainWindow::moreFont() {
         if (!OpenFCVFile(this, sharedPaths_)) return;  // closed without a choice: nothing changes
         fontPath_ = sharedPaths_.FcvPath;
         if (!ContainsIgnoringCase(fontPath_, kFcvExtension)) return;
-        const FcvLoad load = session_.LoadFontFile(fontPath_);
-        syncViews();
+        FcvLoad load;
+        act("Load Font File", [&] { load = session_.LoadFontFile(fontPath_); });
         if (!load.loaded) ShowWarning(this, QStringLiteral("Illegal FCV file\n") + QString::fromStdString(load.refusal));
     });
 }

@@ -34,6 +34,10 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event) { emit mousePressed(ToCo
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) { emit mouseMoved(ToCoreButtons(event->buttons()), event->position()); }
 
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) emit mouseReleased();
+}
+
 SwatchWidget::SwatchWidget(int index, QWidget* parent) : QWidget(parent), index_(index), color_(palette().color(QPalette::Base)) {
     setObjectName(QStringLiteral("COL%1").arg(index));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A drawing surface of the main window: shows the visible image of one core
 // Surface (whose back buffer it also holds), scaled without smoothing, and
-// reports mouse presses and moves in surface pixels.
+// reports mouse presses and moves in surface pixels, and the end of a stroke.
 
 #include <QWidget>
 
@@ -22,11 +22,14 @@ signals:
     // buttons: the button pressed (press) or the buttons held (move).
     void mousePressed(unsigned buttons, QPointF position);
     void mouseMoved(unsigned buttons, QPointF position);
+    // The last held button was let go: a stroke has ended.
+    void mouseReleased();
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     Surface* surface_;

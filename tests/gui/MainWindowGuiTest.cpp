@@ -165,21 +165,29 @@ TEST(MainWindowGui, LabelsAreCentredWhiteOnNavy) {
     }
 }
 
-TEST(MainWindowGui, MenusCarryEveryItemWithoutShortcuts) {
+// Every item with its caption; the usual keys on the document commands and
+// on undo and redo, none elsewhere.
+TEST(MainWindowGui, MenusCarryEveryItemAndTheUsualKeys) {
     auto window = ShowMainWindow();
-    const std::vector<std::pair<const char*, const char*>> items = {
-        {"Nouveau", "&New"},        {"Ouvrir", "&Open"},          {"Sauver", "&Save"},
-        {"SauverSous", "Save &As"}, {"Fermer", "&Close"},         {"ShowPrintForm", "&Print"},
-        {"ExporterC", "&Export to C"}, {"ExporterASM", "E&xport to ASM"}, {"Quitter", "&Quit"},
-        {"font1", "Font #&1"},      {"font6", "Font #&6"},        {"morefont", "&More Font"},
-        {"savefont", "Save &Pattern As Font"}, {"Apropos", "&?"},
+    const struct { const char* name; const char* caption; const char* keys; } items[] = {
+        {"Nouveau", "&New", "Ctrl+N"},        {"Ouvrir", "&Open", "Ctrl+O"},      {"Sauver", "&Save", "Ctrl+S"},
+        {"SauverSous", "Save &As", "Ctrl+Shift+S"}, {"Fermer", "&Close", ""},     {"ShowPrintForm", "&Print", ""},
+        {"ExporterC", "&Export to C", ""}, {"ExporterASM", "E&xport to ASM", ""}, {"Quitter", "&Quit", "Ctrl+Q"},
+        {"Annuler", "&Undo", "Ctrl+Z"},    {"Retablir", "&Redo", "Ctrl+Shift+Z, Ctrl+Y"},
+        {"font1", "Font #&1", ""},         {"font6", "Font #&6", ""},         {"morefont", "&More Font", ""},
+        {"savefont", "Save &Pattern As Font", ""}, {"Apropos", "&?", ""},
     };
-    for (auto [name, caption] : items) {
-        QAction* action = window->findChild<QAction*>(name);
-        ASSERT_NE(action, nullptr) << name;
-        EXPECT_EQ(action->text(), caption) << name;
-        EXPECT_TRUE(action->shortcut().isEmpty()) << name;
+    for (const auto& item : items) {
+        QAction* action = window->findChild<QAction*>(item.name);
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->text(), item.caption) << item.name;
+        QStringList keys;
+        for (const QKeySequence& key : action->shortcuts()) keys << key.toString();
+        EXPECT_EQ(keys.join(", "), item.keys) << item.name;
     }
+    QStringList bar;
+    for (QAction* action : window->menuBar()->actions()) bar << action->text();
+    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "Fonts &Set", "&?"}));
     QMenu* file = window->findChild<QMenu*>("Fichier");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->title(), "&File");
