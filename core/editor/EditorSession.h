@@ -137,6 +137,9 @@ public:
     // New, Open and Close start a fresh history; Save marks the clean state.
     void StartFreshHistory();
     void MarkSaved();
+    // After a change that leaves no saved state behind (a picture import):
+    // every undo and redo sets Modified until the next Save.
+    void ForgetSavedState() { history.forgetClean(); }
 
     // What a fresh RefreshAll would draw from the tables right now (visible
     // surfaces, outline included), without touching this session's views.

@@ -46,6 +46,8 @@ public:
     void clear();
     // The set as it is now is the saved state (Save).
     void markClean() { clean_ = position_; }
+    // No state counts as saved any more, until the next markClean.
+    void forgetClean() { clean_.reset(); }
     // Whether the set is in the state of the last clear or markClean.
     bool atClean() const { return clean_ == position_; }
 

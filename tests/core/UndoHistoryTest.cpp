@@ -147,6 +147,13 @@ TEST(UndoHistory, CleanStateFollowsSaveUndoAndRedo) {
     history.redo(set);
     EXPECT_FALSE(history.atClean());
 
+    history.markClean();
+    history.forgetClean();  // as after a picture import
+    EXPECT_FALSE(history.atClean());
+    history.undo(set);
+    history.redo(set);
+    EXPECT_FALSE(history.atClean());
+
     history.clear();
     EXPECT_TRUE(history.atClean());
     EXPECT_FALSE(history.canUndo());
