@@ -14,5 +14,6 @@ int RunExportC(const std::vector<std::string>& args);
 int RunExportAsm(const std::vector<std::string>& args);
 int RunSaveFont(const std::vector<std::string>& args);
 int RunLoadFont(const std::vector<std::string>& args);
+int RunImport(const std::vector<std::string>& args);
 
 }  // namespace tavik::cli

@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"export-asm", RunExportAsm},
     {"save-font", RunSaveFont},
     {"load-font", RunLoadFont},
+    {"import", RunImport},
 };
 
 // Text for standard output, checked like any other output.

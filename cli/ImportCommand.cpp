@@ -1,0 +1,94 @@
+// import IMAGE OUT.dat [--dither none|ordered|diffusion] [--chars FIRST-LAST]
+// [--base IN.dat] [--fit] [--report]: a PNG picture as characters, row
+// colours and a screen.
+#include <cstdio>
+
+#include "CliSupport.h"
+#include "Commands.h"
+#include "files/DatFile.h"
+#include "model/GraphicsSet.h"
+#include "picture/PictureImport.h"
+#include "view/PictureFile.h"
+
+namespace tavik::cli {
+namespace {
+
+struct ImportJob {
+    std::vector<std::string> files;
+    picture::ImportOptions options;
+    std::string base;
+    bool report = false;
+};
+
+int ParseImport(const std::vector<std::string>& args, ImportJob& job) {
+    ArgumentReader reader(args);
+    while (const auto arg = reader.next()) {
+        if (!arg->option) {
+            job.files.push_back(arg->text);
+        } else if (arg->text == "--dither") {
+            const auto kind = reader.value();
+            if (!kind) return UsageError("import: --dither needs none, ordered or diffusion");
+            if (*kind == "none") job.options.dither = picture::Dither::None;
+            else if (*kind == "ordered") job.options.dither = picture::Dither::Ordered;
+            else if (*kind == "diffusion") job.options.dither = picture::Dither::Diffusion;
+            else return UsageError("import: unknown dither '" + *kind + "'");
+        } else if (arg->text == "--chars") {
+            const auto range = reader.value();
+            if (!range) return UsageError("import: --chars needs FIRST-LAST");
+            const std::size_t dash = range->find('-');
+            const auto first = dash == std::string::npos ? std::nullopt : ParseNumber(range->substr(0, dash), 0, 255);
+            const auto last = dash == std::string::npos ? std::nullopt : ParseNumber(range->substr(dash + 1), 0, 255);
+            if (!first || !last || *first > *last) return UsageError("import: bad character range '" + *range + "' (FIRST-LAST within 0-255)");
+            job.options.firstCharacter = *first;
+            job.options.lastCharacter = *last;
+        } else if (arg->text == "--base") {
+            const auto base = reader.value();
+            if (!base) return UsageError("import: --base needs a graphics file");
+            job.base = *base;
+        } else if (arg->text == "--fit") {
+            job.options.fit = true;
+        } else if (arg->text == "--report") {
+            job.report = true;
+        } else {
+            return UsageError("import: unknown option '" + arg->text + "'");
+        }
+    }
+    if (job.files.size() < 2)
+        return UsageError("import: missing " + std::string(job.files.empty() ? "picture and output file" : "output file"));
+    if (job.files.size() > 2) return UsageError("import: too many arguments");
+    return 0;
+}
+
+}  // namespace
+
+int RunImport(const std::vector<std::string>& args) {
+    ImportJob job;
+    if (const int usage = ParseImport(args, job)) return usage;
+    const std::string& in = job.files[0];
+    const std::string& out = job.files[1];
+    if (const std::string refusal = OutputOverInputRefusal(out, FileKind::Dat, in, FileKind::Png); !refusal.empty())
+        return Failure(refusal);
+
+    GraphicsSet set;
+    EditState state;
+    ResetGraphicsSet(set, state);
+    if (!job.base.empty()) {
+        const DatLoad load = ReadDatFile(job.base, set);
+        if (!load.loaded) return Failure(load.refusal);
+        if (!load.warning.empty()) Warn(load.warning);
+    }
+    picture::RgbaImage image;
+    std::string error;
+    if (!ReadPngPicture(in, image, &error)) return Failure(error);
+    const picture::ImportReport report = picture::ImportPicture(image, job.options, set);
+    if (!report.imported)
+        return Failure(report.refusal + (report.tooLarge ? "; --fit scales it down" : ""));
+    std::fprintf(stderr, "tavik-cli: %d distinct cells, %d merged\n", report.distinctCells, report.mergedCells);
+    if (job.report)
+        std::fprintf(stderr, "tavik-cli: mean error %.3f, floor %.3f (CIEDE2000 per pixel)\n", report.meanError,
+                     report.floorError);
+    if (!WriteOutput(out, DatFileBytes(set), &error)) return Failure(error);
+    return 0;
+}
+
+}  // namespace tavik::cli

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files/DatFile.h"
+#include "model/GraphicsSet.h"
+
+using namespace tavik;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string Quote(const std::string& arg) {
+    std::string quoted = "'";
+    for (const char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return quoted + "'";
+}
+
+GraphicsSet NewSet() {
+    GraphicsSet set;
+    EditState state;
+    ResetGraphicsSet(set, state);
+    return set;
+}
+
+GraphicsSet RandomSet(unsigned seed, int used) {
+    std::mt19937 random(seed);
+    GraphicsSet set = NewSet();
+    for (int n = 0; n < used; ++n)
+        for (int y = 0; y < 8; ++y) {
+            set.PatternTable[std::size_t(n)][std::size_t(y)] = Byte(random());
+            set.ColorTable[std::size_t(n)][std::size_t(y)] = Byte(random());
+        }
+    for (auto& column : set.NameTable)
+        for (Byte& name : column) name = Byte(random() % unsigned(used));
+    for (auto& sprite : set.SpritePatternTable) sprite.fill(Byte(random()));
+    return set;
+}
+
+// A title-like screen: a frame of one character, a few letters in colour 0
+// rows, the rest the new document's blank.
+GraphicsSet TitleSet() {
+    GraphicsSet set = NewSet();
+    set.PatternTable[1] = {0xFF, 0x81, 0xBD, 0xA5, 0xA5, 0xBD, 0x81, 0xFF};
+    set.ColorTable[1].fill(0xF4);
+    set.PatternTable[65] = {0x18, 0x24, 0x42, 0x7E, 0x42, 0x42, 0x00, 0x00};
+    set.ColorTable[65] = {0x80, 0x80, 0x90, 0x90, 0xA0, 0xA0, 0x00, 0x00};
+    for (int c = 0; c < 32; ++c) set.NameTable[std::size_t(c)][0] = set.NameTable[std::size_t(c)][23] = 1;
+    for (int c = 10; c < 20; ++c) set.NameTable[std::size_t(c)][11] = 65;
+    return set;
+}
+
+class ImportCli : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(testing::TempDir()) / "tavik-import-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string file(const std::string& name) const { return (dir_ / name).string(); }
+
+    int run(const std::vector<std::string>& args, std::string* err = nullptr) const {
+        std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(TAVIK_CLI);
+        for (const auto& arg : args) command += " " + Quote(arg);
+        command += " >/dev/null 2>" + Quote(file("stderr")) + " </dev/null";
+        const int status = std::system(command.c_str());
+        if (err) *err = Slurp(file("stderr"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+// render, import, render: the two PNGs are the same bytes, for sets the
+// characters can show exactly.
+TEST_F(ImportCli, RenderImportRenderGivesTheSamePicture) {
+    struct Case {
+        const char* name;
+        GraphicsSet set;
+    };
+    const Case cases[] = {
+        {"new", NewSet()},
+        {"title", TitleSet()},
+        {"random-256", RandomSet(11, 256)},
+        {"random-17", RandomSet(12, 17)},
+        {"random-200", RandomSet(13, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spit(file("in.dat"), DatFileBytes(c.set));
+        ASSERT_EQ(run({"render", "in.dat", "first.png"}), 0);
+        std::string err;
+        ASSERT_EQ(run({"import", "first.png", "imported.dat"}, &err), 0) << err;
+        EXPECT_NE(err.find(" distinct cells, 0 merged"), std::string::npos) << err;
+        ASSERT_EQ(run({"render", "imported.dat", "second.png"}), 0);
+        EXPECT_EQ(Slurp(file("first.png")), Slurp(file("second.png")));
+    }
+}
+
+// A failed import writes nothing and says why, exit 1; bad options exit 2.
+TEST_F(ImportCli, RefusalsWriteNothing) {
+    Spit(file("text.png"), "not a picture\n");
+    Spit(file("broken.png"), std::string("\x89PNG\r\n\x1A\n", 8) + "truncated");
+    QImage large(300, 100, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    ASSERT_TRUE(large.save(QString::fromStdString(file("large.png"))));
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"import", "text.png", "out.dat"}, 1, "text.png is not a PNG picture"},
+        {{"import", "broken.png", "out.dat"}, 1, "Cannot read the PNG picture"},
+        {{"import", "missing.png", "out.dat"}, 1, "Cannot read missing.png"},
+        {{"import", "large.png", "out.dat"}, 1, "The picture is 300 x 100 pixels"},
+        {{"import", "large.png", "out.dat", "--chars", "9-3"}, 2, "bad character range '9-3'"},
+        {{"import", "large.png", "out.dat", "--dither", "fs"}, 2, "unknown dither 'fs'"},
+        {{"import", "large.png", "out.dat", "--base", "missing.dat"}, 1, "missing.dat"},
+        {{"import", "large.png", "large.png"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.message);
+        std::string err;
+        EXPECT_EQ(run(c.args, &err), c.code);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(file("out.dat")));
+    }
+    EXPECT_EQ(QImage(QString::fromStdString(file("large.png"))).width(), 300);
+
+    std::string err;
+    ASSERT_EQ(run({"import", "large.png", "out.dat", "--fit"}, &err), 0) << err;
+    GraphicsSet set = NewSet();
+    ASSERT_TRUE(ReadDatFile(file("out.dat"), set).loaded);
+    // 300 x 100 fits as 256 x 85: rows 0..84 white, 85.. black.
+    const int white = set.NameTable[0][0], edge = set.NameTable[0][10], black = set.NameTable[0][11];
+    EXPECT_EQ(set.ColorTable[std::size_t(white)][0], 0xFF);
+    EXPECT_EQ(set.ColorTable[std::size_t(edge)][4], 0xFF);
+    EXPECT_EQ(set.ColorTable[std::size_t(edge)][5], 0x11);
+    EXPECT_EQ(set.ColorTable[std::size_t(black)][0], 0x11);
+}
+
+// --chars 128-255 over a base file: the output is the base, byte for byte,
+// but for the name table and the characters of the range.
+TEST_F(ImportCli, RangeOverBaseKeepsTheRest) {
+    const GraphicsSet base = RandomSet(21, 256);
+    Spit(file("base.dat"), DatFileBytes(base));
+    Spit(file("picture.dat"), DatFileBytes(RandomSet(22, 100)));
+    ASSERT_EQ(run({"render", "picture.dat", "picture.png"}), 0);
+    std::string err;
+    ASSERT_EQ(run({"import", "picture.png", "out.dat", "--chars", "128-255", "--base", "base.dat"}, &err), 0) << err;
+    GraphicsSet imported = NewSet();
+    ASSERT_TRUE(ReadDatFile(file("out.dat"), imported).loaded);
+    GraphicsSet expected = base;
+    expected.NameTable = imported.NameTable;
+    for (int n = 128; n < 256; ++n) {
+        expected.PatternTable[std::size_t(n)] = imported.PatternTable[std::size_t(n)];
+        expected.ColorTable[std::size_t(n)] = imported.ColorTable[std::size_t(n)];
+    }
+    EXPECT_EQ(Slurp(file("out.dat")), DatFileBytes(expected));
+    for (const auto& column : imported.NameTable)
+        for (const Byte name : column) EXPECT_GE(name, 128);
+}
