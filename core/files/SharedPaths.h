@@ -12,6 +12,7 @@ struct SharedPaths {
     std::string CPath;
     std::string AsmPath;
     std::string PdfPath;  // the print sheet saved as PDF where no printer is installed
+    std::string PngPath;  // the picture last imported
     bool RleFlag = false;
     int StartLine = 0;
     int EndLine = 23;

@@ -229,6 +229,7 @@ void MainWindow::buildMenus() {
     addItem(file, "ShowPrintForm", QStringLiteral("&Print"), &MainWindow::showPrintForm);
     addItem(file, "ExporterC", QStringLiteral("&Export to C"), &MainWindow::exportToC);
     addItem(file, "ExporterASM", QStringLiteral("E&xport to ASM"), &MainWindow::exportToAsm);
+    addItem(file, "ImporterImage", QStringLiteral("&Import Image..."), &MainWindow::importImage);
     addItem(file, "Quitter", QStringLiteral("&Quit"), &MainWindow::quitProgram)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // Undo and redo; opening this menu leaves the mouse-input guard alone.

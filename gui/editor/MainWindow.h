@@ -171,6 +171,12 @@ public slots:
 private:
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
+
+    // Import Image (MainWindowImport.cpp): a PNG picture into the name,
+    // pattern and colour tables as one undo step; the sprites, the document
+    // path and the saved state's history are kept, Modified is set.
+public slots:
+    void importImage();
 };
 
 }  // namespace tavik

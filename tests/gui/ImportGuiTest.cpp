@@ -1,0 +1,153 @@
+// Import Image in the File menu on a shown main window: the chooser, the
+// tables replaced and the sprites kept, Modified, one undo step, the scale
+// question and the merge report. Every file lives in a temporary folder.
+#include "GuiTestSupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <random>
+
+#include "picture/PictureImport.h"
+#include "view/RasterImage.h"
+#include "view/Render.h"
+
+using namespace tavik;
+using namespace tavik::testing;
+
+namespace {
+
+template <typename T = QWidget>
+T* Control(QWidget* dialog, const char* name) {
+    T* control = dialog->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// A message box whose text starts with prefix, answered OK.
+ModalScript::Step AnswerMessageStarting(QString prefix) {
+    return [=](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << modal->objectName().toStdString();
+        EXPECT_TRUE(box->text().startsWith(prefix)) << box->text().toStdString();
+        EXPECT_EQ(box->windowTitle(), "Warning");
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        box->button(QMessageBox::Ok)->click();
+    };
+}
+
+Raster Screen(const GraphicsSet& set) {
+    Raster raster(256, 192, 0);
+    DrawScreen(raster, Palette(), set);
+    return raster;
+}
+
+class ImportGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_TRUE(dir.isValid());
+        window = ShowMainWindow();
+        GraphicsSet& set = window->session().set;
+        for (int s = 0; s < kSprites; ++s) set.SpritePatternTable[std::size_t(s)].fill(Byte(s * 3));
+        set.SpriteColorTable.fill(9);
+        window->sharedPaths().DatPath = path("doc.dat").toStdString();
+        window->sharedPaths().PngPath = path("start.png").toStdString();
+        window->syncViews();
+    }
+    void TearDown() override { window.reset(); }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void runImport(std::vector<ModalScript::Step> steps) {
+        ModalScript script(std::move(steps));
+        auto* action = window->findChild<QAction*>(QStringLiteral("ImporterImage"));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.finished(); }, 5000));
+        QTest::qWait(50);
+    }
+    ModalScript::Step choose(const char* name) {
+        return AnswerDialog("ImportImageFile", [name](QWidget* d) {
+            EXPECT_EQ(d->windowTitle(), "Import Image");
+            DoubleClickItem(Control<QListWidget>(d, "File1"), QString::fromLatin1(name));
+        });
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace
+
+// Catches a wrong item, a file that is not PNG chosen anyway, the sprites
+// overwritten, Modified or the document path lost, and an import that takes
+// more than one undo step or whose undo clears Modified.
+TEST_F(ImportGui, ImportsAsOneUndoStep) {
+    std::mt19937 random(5);
+    GraphicsSet source = window->session().set;
+    for (int n = 0; n < 40; ++n)
+        for (int y = 0; y < 8; ++y) {
+            source.PatternTable[std::size_t(n)][std::size_t(y)] = Byte(random());
+            source.ColorTable[std::size_t(n)][std::size_t(y)] = Byte(random());
+        }
+    for (auto& column : source.NameTable)
+        for (Byte& name : column) name = Byte(random() % 40);
+    const Raster picture = Screen(source);
+    ASSERT_TRUE(WrapRaster(picture).save(path("picture.png")));
+    QFile text(path("notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture\n");
+    text.close();
+
+    const GraphicsSet before = window->session().set;
+    ASSERT_FALSE(window->session().state.Modified);
+    runImport({choose("notes.png"), AnswerMessageStarting("Illegal PNG file\n"), choose("picture.png")});
+
+    const GraphicsSet& set = window->session().set;
+    EXPECT_TRUE(Screen(set) == picture);
+    EXPECT_EQ(set.SpritePatternTable, before.SpritePatternTable);
+    EXPECT_EQ(set.SpriteColorTable, before.SpriteColorTable);
+    EXPECT_TRUE(window->session().state.Modified);
+    EXPECT_EQ(window->sharedPaths().DatPath, path("doc.dat").toStdString());
+    EXPECT_EQ(window->sharedPaths().PngPath, path("picture.png").toStdString());
+    ExpectViewsMatchTables(*window);
+
+    window->findChild<QAction*>(QStringLiteral("Annuler"))->trigger();
+    EXPECT_EQ(window->session().set, before);
+    EXPECT_TRUE(window->session().state.Modified);
+    ExpectViewsMatchTables(*window);
+    window->findChild<QAction*>(QStringLiteral("Retablir"))->trigger();
+    EXPECT_TRUE(Screen(window->session().set) == picture);
+}
+
+// A picture larger than the screen asks first: Yes imports it scaled down,
+// No changes nothing. More distinct cells than characters are reported.
+TEST_F(ImportGui, ScaleQuestionAndMergeReport) {
+    QImage large(512, 384, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    for (int y = 192; y < 384; ++y)
+        for (int x = 0; x < 512; ++x) large.setPixel(x, y, qRgb(252, 85, 84));
+    ASSERT_TRUE(large.save(path("large.png")));
+    const QString question = QStringLiteral("The picture is 512 x 384 pixels. Scale it down to fit the screen?");
+
+    const GraphicsSet before = window->session().set;
+    runImport({choose("large.png"), AnswerMessage(question, QMessageBox::No)});
+    EXPECT_EQ(window->session().set, before);
+    EXPECT_FALSE(window->session().state.Modified);
+
+    runImport({choose("large.png"), AnswerMessage(question, QMessageBox::Yes)});
+    const GraphicsSet& set = window->session().set;
+    EXPECT_TRUE(window->session().state.Modified);
+    EXPECT_EQ(set.ColorTable[set.NameTable[31][11]][7], 0xFF);  // white down to row 95
+    EXPECT_EQ(set.ColorTable[set.NameTable[0][12]][0], 0x88);   // red from row 96
+    ExpectViewsMatchTables(*window);
+
+    QImage noise(256, 192, QImage::Format_RGB32);
+    std::mt19937 random(8);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) noise.setPixel(x, y, QRgb(random()) | 0xFF000000u);
+    ASSERT_TRUE(noise.save(path("noise.png")));
+    runImport({choose("noise.png"), AnswerMessageStarting("The picture has 768 distinct cells: 512 of them were merged")});
+}
