@@ -172,7 +172,8 @@ TEST(MainWindowGui, MenusCarryEveryItemAndTheUsualKeys) {
     const struct { const char* name; const char* caption; const char* keys; } items[] = {
         {"Nouveau", "&New", "Ctrl+N"},        {"Ouvrir", "&Open", "Ctrl+O"},      {"Sauver", "&Save", "Ctrl+S"},
         {"SauverSous", "Save &As", "Ctrl+Shift+S"}, {"Fermer", "&Close", ""},     {"ShowPrintForm", "&Print", ""},
-        {"ExporterC", "&Export to C", ""}, {"ExporterASM", "E&xport to ASM", ""}, {"Quitter", "&Quit", "Ctrl+Q"},
+        {"ExporterC", "&Export to C", ""}, {"ExporterASM", "E&xport to ASM", ""}, {"ImporterImage", "&Import Image...", ""},
+        {"Quitter", "&Quit", "Ctrl+Q"},
         {"Annuler", "&Undo", "Ctrl+Z"},    {"Retablir", "&Redo", "Ctrl+Shift+Z, Ctrl+Y"},
         {"font1", "Font #&1", ""},         {"font6", "Font #&6", ""},         {"morefont", "&More Font", ""},
         {"savefont", "Save &Pattern As Font", ""}, {"Apropos", "&?", ""},
@@ -194,7 +195,7 @@ TEST(MainWindowGui, MenusCarryEveryItemAndTheUsualKeys) {
     QStringList order;
     for (QAction* action : file->actions()) order << action->objectName();
     EXPECT_EQ(order, QStringList({"Nouveau", "Ouvrir", "Sauver", "SauverSous", "Fermer", "ShowPrintForm", "ExporterC",
-                                  "ExporterASM", "Quitter"}));
+                                  "ExporterASM", "ImporterImage", "Quitter"}));
     EXPECT_EQ(window->findChild<QMenu*>("Polices")->title(), "Fonts &Set");
     QAction* about = window->findChild<QAction*>("Apropos");
     EXPECT_EQ(about->menu(), nullptr);  // acts at once, no submenu
