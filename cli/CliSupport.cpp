@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "files/DatFile.h"
 #include "files/FileIo.h"
 
 namespace tavik::cli {
@@ -126,6 +127,30 @@ std::string ExistingOutputRefusal(const std::string& path) {
 bool WriteOutput(const std::string& path, const std::string& bytes, std::string* error) {
     if (path == "-") return WriteToDescriptor(STDOUT_FILENO, bytes, "standard output", error);
     return WriteFileAtomically(path, bytes, error);
+}
+
+std::string InputOutputUsage(const std::string& command, const std::vector<std::string>& files) {
+    if (files.size() < 2) return command + ": missing " + (files.empty() ? "input and output files" : "output file");
+    if (files.size() > 2) return command + ": too many arguments";
+    return {};
+}
+
+GraphicsSet NewDocumentTables() {
+    GraphicsSet set;
+    EditState state;
+    ResetGraphicsSet(set, state);
+    return set;
+}
+
+bool LoadInput(const std::string& path, GraphicsSet& set) {
+    set = NewDocumentTables();
+    const DatLoad load = ReadDatFile(path, set);
+    if (!load.loaded) {
+        Failure(load.refusal);
+        return false;
+    }
+    if (!load.warning.empty()) Warn(load.warning);
+    return true;
 }
 
 }  // namespace tavik::cli

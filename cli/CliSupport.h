@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/GraphicsSet.h"
+
 namespace tavik::cli {
 
 extern const char kUsage[];
@@ -36,6 +38,17 @@ private:
     std::size_t position_ = 0;
     bool optionsEnded_ = false;
 };
+
+// Empty when the file arguments of a command are exactly IN and OUT, else
+// the usage error ("render: missing output file").
+std::string InputOutputUsage(const std::string& command, const std::vector<std::string>& files);
+
+// The tables of a new document.
+GraphicsSet NewDocumentTables();
+// Loads a graphics file as the editor opens it, over the tables of a new
+// document. On refusal prints it and returns false; a file that ends early
+// is loaded with a warning.
+bool LoadInput(const std::string& path, GraphicsSet& set);
 
 // A whole decimal number within [low, high], nothing else.
 std::optional<int> ParseNumber(const std::string& text, int low, int high);

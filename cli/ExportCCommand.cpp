@@ -41,21 +41,14 @@ int RunExportC(const std::vector<std::string>& args) {
             return UsageError("export-c: unknown option '" + arg->text + "'");
         }
     }
-    if (files.size() < 2)
-        return UsageError("export-c: missing " + std::string(files.empty() ? "input and output files" : "output file"));
-    if (files.size() > 2) return UsageError("export-c: too many arguments");
+    if (const std::string reason = InputOutputUsage("export-c", files); !reason.empty()) return UsageError(reason);
     const std::string& in = files[0];
     const std::string& out = files[1];
     if (const std::string refusal = OutputOverInputRefusal(out, FileKind::C, in, FileKind::Dat); !refusal.empty())
         return Failure(refusal);
 
-    // The file's tables over those of a new document, as the editor opens it.
     GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    const DatLoad load = ReadDatFile(in, set);
-    if (!load.loaded) return Failure(load.refusal);
-    if (!load.warning.empty()) Warn(load.warning);
+    if (!LoadInput(in, set)) return 1;
 
     RleBuffers buffers;
     std::string error;

@@ -70,13 +70,10 @@ int RunImport(const std::vector<std::string>& args) {
         return Failure(refusal);
 
     GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    if (!job.base.empty()) {
-        const DatLoad load = ReadDatFile(job.base, set);
-        if (!load.loaded) return Failure(load.refusal);
-        if (!load.warning.empty()) Warn(load.warning);
-    }
+    if (job.base.empty())
+        set = NewDocumentTables();
+    else if (!LoadInput(job.base, set))
+        return 1;
     picture::RgbaImage image;
     std::string error;
     if (!ReadPngPicture(in, image, &error)) return Failure(error);

@@ -45,11 +45,7 @@ int RunLoadFont(const std::vector<std::string>& args) {
     }
 
     GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    const DatLoad load = ReadDatFile(in, set);
-    if (!load.loaded) return Failure(load.refusal);
-    if (!load.warning.empty()) Warn(load.warning);
+    if (!LoadInput(in, set)) return 1;
 
     if (builtIn) {
         FillFonts();

@@ -22,11 +22,8 @@ int RunNew(const std::vector<std::string>& args) {
     if (!force) {
         if (const std::string refusal = ExistingOutputRefusal(out); !refusal.empty()) return Failure(refusal);
     }
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
     std::string error;
-    if (!WriteOutput(out, DatFileBytes(set), &error)) return Failure(error);
+    if (!WriteOutput(out, DatFileBytes(NewDocumentTables()), &error)) return Failure(error);
     return 0;
 }
 

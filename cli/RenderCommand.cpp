@@ -58,9 +58,7 @@ int ParseRender(const std::vector<std::string>& args, RenderJob& job) {
             return UsageError("render: unknown option '" + arg->text + "'");
         }
     }
-    if (job.files.size() < 2)
-        return UsageError("render: missing " + std::string(job.files.empty() ? "input and output files" : "output file"));
-    if (job.files.size() > 2) return UsageError("render: too many arguments");
+    if (const std::string reason = InputOutputUsage("render", job.files); !reason.empty()) return UsageError(reason);
     return 0;
 }
 
@@ -74,13 +72,8 @@ int RunRender(const std::vector<std::string>& args) {
     if (const std::string refusal = OutputOverInputRefusal(out, FileKind::Png, in, FileKind::Dat); !refusal.empty())
         return Failure(refusal);
 
-    // The file's tables over those of a new document.
     GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    const DatLoad load = ReadDatFile(in, set);
-    if (!load.loaded) return Failure(load.refusal);
-    if (!load.warning.empty()) Warn(load.warning);
+    if (!LoadInput(in, set)) return 1;
 
     const Raster raster = ScaleRaster(DrawViewImage(set, Palette(), job.kind, job.index), job.scale);
     QByteArray png;

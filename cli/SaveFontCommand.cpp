@@ -23,9 +23,7 @@ int RunSaveFont(const std::vector<std::string>& args) {
             return UsageError("save-font: unknown option '" + arg->text + "'");
         }
     }
-    if (files.size() < 2)
-        return UsageError("save-font: missing " + std::string(files.empty() ? "input and output files" : "output file"));
-    if (files.size() > 2) return UsageError("save-font: too many arguments");
+    if (const std::string reason = InputOutputUsage("save-font", files); !reason.empty()) return UsageError(reason);
     const std::optional<std::string> name = FcvFontName(typedName);
     if (!name) return UsageError("save-font: a font name cannot contain control characters");
     const std::string& in = files[0];
@@ -34,11 +32,7 @@ int RunSaveFont(const std::vector<std::string>& args) {
         return Failure(refusal);
 
     GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    const DatLoad load = ReadDatFile(in, set);
-    if (!load.loaded) return Failure(load.refusal);
-    if (!load.warning.empty()) Warn(load.warning);
+    if (!LoadInput(in, set)) return 1;
 
     std::string error;
     if (!WriteOutput(out, FcvFileBytes(set, *name), &error)) return Failure(error);

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "CliTestSupport.h"
 #include "FifoReader.h"
 #include "files/DatFile.h"
 #include "model/GraphicsSet.h"
@@ -28,27 +29,13 @@ using namespace tavik;
 namespace fs = std::filesystem;
 
 using tavik::test_support::FifoReader;
+using tavik::test_support::CliFolderTest;
+using tavik::test_support::Quote;
+using tavik::test_support::Slurp;
+using tavik::test_support::Spit;
+using Result = tavik::test_support::CliResult;
 
 namespace {
-
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (const char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return quoted + "'";
-}
 
 // The set drawn by the render tests: character 9 (row 0 pattern 0x81, dark
 // blue on grey) in screen cell (1, 0); sprite 3 with its top-left pixel set.
@@ -64,29 +51,12 @@ GraphicsSet SampleSet() {
     return set;
 }
 
-class CliTest : public testing::Test {
+class CliTest : public CliFolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "tavik-cli-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
+        CliFolderTest::SetUp();
         input_ = file("in.dat");
         Spit(input_, DatFileBytes(SampleSet()));
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
-
-    Result run(const std::vector<std::string>& args) const {
-        // Run inside the folder, so that a stray file named "-" would land there.
-        std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(TAVIK_CLI);
-        for (const auto& arg : args) command += " " + Quote(arg);
-        command += " >" + Quote(file("stdout")) + " 2>" + Quote(file("stderr")) + " </dev/null";
-        const int status = std::system(command.c_str());
-        Result result;
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = Slurp(file("stdout"));
-        result.err = Slurp(file("stderr"));
-        return result;
     }
 
     // Runs tavik-cli with stdoutFd as its standard output (a pipe end, a
@@ -110,21 +80,10 @@ protected:
         Result result;
         result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.err = Slurp(errPath);
+        fs::remove(errPath);
         return result;
     }
 
-    // The folder's files but the captured output streams.
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
-            const std::string name = entry.path().filename().string();
-            if (name != "stdout" && name != "stderr") names.push_back(name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir_;
     std::string input_;
 };
 

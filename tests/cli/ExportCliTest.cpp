@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
 #include "export/AsmSource.h"
 #include "export/CSource.h"
 #include "files/DatFile.h"
@@ -22,24 +23,13 @@
 using namespace tavik;
 namespace fs = std::filesystem;
 
+using tavik::test_support::CliFolderTest;
+using tavik::test_support::Quote;
+using tavik::test_support::Slurp;
+using tavik::test_support::Spit;
+using Result = tavik::test_support::CliResult;
+
 namespace {
-
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (const char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return quoted + "'";
-}
 
 // Varied lines on the screen, sprites 0..9 used.
 GraphicsSet GameSet() {
@@ -58,42 +48,12 @@ std::string CText(bool rle, int start = 0, int end = 23) {
     return CSourceText(GameSet(), {rle, start, end}, buffers);
 }
 
-class ExportCli : public ::testing::Test {
+class ExportCli : public CliFolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "tavik-export-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::ofstream(file("in.dat"), std::ios::binary) << DatFileBytes(GameSet());
+        CliFolderTest::SetUp();
+        Spit(file("in.dat"), DatFileBytes(GameSet()));
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
-
-    Result run(const std::vector<std::string>& args) const {
-        // Inside the folder, so that a stray file named "-" would land there.
-        std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(TAVIK_CLI);
-        for (const auto& arg : args) command += " " + Quote(arg);
-        command += " >" + Quote(file("stdout")) + " 2>" + Quote(file("stderr")) + " </dev/null";
-        const int status = std::system(command.c_str());
-        Result result;
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = Slurp(file("stdout"));
-        result.err = Slurp(file("stderr"));
-        return result;
-    }
-
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
-            const std::string name = entry.path().filename().string();
-            if (name != "stdout" && name != "stderr") names.push_back(name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir_;
 };
 
 // Catches an option read into the wrong field (--rle ignored, a range off by

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
 #include "files/DatFile.h"
 #include "fonts/BuiltInFonts.h"
 #include "fonts/FcvFile.h"
@@ -18,28 +19,15 @@
 using namespace tavik;
 namespace fs = std::filesystem;
 
+using tavik::test_support::CliFolderTest;
+using tavik::test_support::Quote;
+using tavik::test_support::Slurp;
+using tavik::test_support::Spit;
+using Result = tavik::test_support::CliResult;
+
 namespace {
 
 const std::string kFixture = TAVIK_FIXTURES "/fcv/small.fcv";
-
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (const char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return quoted + "'";
-}
 
 // A graphics file whose every pattern row differs from a new document's.
 GraphicsSet SampleSet() {
@@ -54,33 +42,14 @@ GraphicsSet SampleSet() {
     return set;
 }
 
-class FontCliTest : public testing::Test {
+class FontCliTest : public CliFolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "tavik-font-cli-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
+        CliFolderTest::SetUp();
         input_ = file("in.dat");
         Spit(input_, DatFileBytes(SampleSet()));
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
-
-    Result run(const std::vector<std::string>& args) const {
-        std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(TAVIK_CLI);
-        for (const auto& arg : args) command += " " + Quote(arg);
-        command += " >" + Quote(file("stdout")) + " 2>" + Quote(file("stderr")) + " </dev/null";
-        const int status = std::system(command.c_str());
-        Result result;
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = Slurp(file("stdout"));
-        result.err = Slurp(file("stderr"));
-        fs::remove(file("stdout"));
-        fs::remove(file("stderr"));
-        return result;
-    }
-
-    fs::path dir_;
     std::string input_;
 };
 

@@ -12,26 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
 #include "files/DatFile.h"
 #include "model/GraphicsSet.h"
 
 using namespace tavik;
 namespace fs = std::filesystem;
 
+using tavik::test_support::CliFolderTest;
+using tavik::test_support::Quote;
+using tavik::test_support::Slurp;
+using tavik::test_support::Spit;
+using Result = tavik::test_support::CliResult;
+
 namespace {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (const char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return quoted + "'";
-}
 
 GraphicsSet NewSet() {
     GraphicsSet set;
@@ -67,26 +61,13 @@ GraphicsSet TitleSet() {
     return set;
 }
 
-class ImportCli : public testing::Test {
+class ImportCli : public CliFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "tavik-import-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
-
     int run(const std::vector<std::string>& args, std::string* err = nullptr) const {
-        std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(TAVIK_CLI);
-        for (const auto& arg : args) command += " " + Quote(arg);
-        command += " >/dev/null 2>" + Quote(file("stderr")) + " </dev/null";
-        const int status = std::system(command.c_str());
-        if (err) *err = Slurp(file("stderr"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const Result result = CliFolderTest::run(args);
+        if (err) *err = result.err;
+        return result.code;
     }
-
-    fs::path dir_;
 };
 
 }  // namespace

@@ -18,24 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
 #include "files/DatFile.h"
 #include "model/GraphicsSet.h"
 
 using namespace tavik;
 namespace fs = std::filesystem;
 
+using tavik::test_support::CliFolderTest;
+using tavik::test_support::Quote;
+using tavik::test_support::Slurp;
+using tavik::test_support::Spit;
+using Result = tavik::test_support::CliResult;
+using tavik::test_support::RunCli;
+
 namespace {
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (const char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return quoted + "'";
-}
 
 int Shell(const std::string& command) {
     const int status = std::system(command.c_str());
@@ -61,34 +58,17 @@ GraphicsSet KnownSet() {
     return set;
 }
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-class PrintCli : public ::testing::Test {
+class PrintCli : public CliFolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "tavik-print-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::ofstream(file("in.dat"), std::ios::binary) << DatFileBytes(KnownSet());
+        CliFolderTest::SetUp();
+        Spit(file("in.dat"), DatFileBytes(KnownSet()));
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
 
     // Runs inside the folder, with no runtime folder set, as a batch job may.
-    Result run(const std::vector<std::string>& args) const {
-        std::string command = "cd " + Quote(dir_.string()) + " && env -u XDG_RUNTIME_DIR " + Quote(TAVIK_CLI) + " print";
-        for (const auto& arg : args) command += " " + Quote(arg);
-        command += " >" + Quote(file("stdout")) + " 2>" + Quote(file("stderr")) + " </dev/null";
-        Result result;
-        result.code = Shell(command);
-        result.out = Slurp(file("stdout"));
-        result.err = Slurp(file("stderr"));
-        return result;
+    Result run(std::vector<std::string> args) const {
+        args.insert(args.begin(), "print");
+        return RunCli(dir_, args, "env -u XDG_RUNTIME_DIR");
     }
 
     // The pages of the PDF rendered at dpi, up to page last (1-based; 0: all).
@@ -103,8 +83,6 @@ protected:
             images.push_back(QImage(QString::fromStdString(prefix + "-" + std::to_string(n) + ".png")).convertToFormat(QImage::Format_RGB32));
         return images;
     }
-
-    fs::path dir_;
 };
 
 // The colour at (x, y) inches of a page rendered at dpi.
