@@ -1,9 +1,7 @@
 #include "files/DatFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include "files/FileIo.h"
 
@@ -204,24 +202,13 @@ std::optional<DatTable> ReadDatBytes(std::string_view bytes, GraphicsSet& set) {
     return reader.table();
 }
 
-bool IsDatBytes(std::string_view bytes) { return bytes.substr(0, 4) == "NAME"; }
-
 namespace {
 
 // Reads the file and applies the acceptance rule; on refusal returns false
 // with the reason.
 bool ReadAcceptedBytes(const std::string& path, std::string& bytes, std::string& refusal) {
-    std::string error;
-    if (!ReadWholeFile(path, bytes, &error, kMaxDatFileSize)) {
-        if (error.ends_with(std::strerror(EFBIG))) error = path + " is larger than 1 MiB, too large for a DAT file";
-        refusal = error;
-        return false;
-    }
-    if (!IsDatBytes(bytes)) {
-        refusal = path + " does not begin with \"NAME\"";
-        return false;
-    }
-    return true;
+    refusal = ReadSignedFile(path, bytes, kDatSignature, kMaxDatFileSize, "a DAT file");
+    return refusal.empty();
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ const char* DatTableName(DatTable table);
 // not complete, or nothing when all five are complete.
 std::optional<DatTable> ReadDatBytes(std::string_view bytes, GraphicsSet& set);
 
-// The acceptance rule: the first four bytes are "NAME".
-bool IsDatBytes(std::string_view bytes);
+// The acceptance rule: a DAT file begins with these four bytes.
+inline constexpr std::string_view kDatSignature = "NAME";
 
 // Larger files are refused before they are read into memory.
 constexpr std::size_t kMaxDatFileSize = std::size_t(1) << 20;

@@ -151,20 +151,21 @@ void SetFileCalls(FileCalls calls) { Calls() = std::move(calls); }
 
 }  // namespace detail
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error, std::size_t maxBytes) {
+namespace {
+
+// ReadWholeFile without the message: 0, or the errno value of the failure
+// (EFBIG for a file holding more than maxBytes).
+int ReadWhole(const std::string& path, std::string& bytes, std::size_t maxBytes) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        SetError(error, "read", path, errno);
-        return false;
-    }
+    if (fd < 0) return errno;
+    auto fail = [fd](int err) {
+        close(fd);
+        return err;
+    };
     std::string content;
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        if (std::uint64_t(st.st_size) > maxBytes) {
-            close(fd);
-            SetError(error, "read", path, EFBIG);
-            return false;
-        }
+        if (std::uint64_t(st.st_size) > maxBytes) return fail(EFBIG);
         content.reserve(std::size_t(st.st_size));
     }
     char buffer[65536];
@@ -176,21 +177,36 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int err = errno;
-            close(fd);
-            SetError(error, "read", path, err);
-            return false;
+            return fail(errno);
         }
         content.append(buffer, std::size_t(n));
-        if (content.size() > maxBytes) {  // a file that grew, or one that is not a regular file
-            close(fd);
-            SetError(error, "read", path, EFBIG);
-            return false;
-        }
+        if (content.size() > maxBytes) return fail(EFBIG);  // a file that grew, or one that is not a regular file
     }
     close(fd);
     bytes = std::move(content);
+    return 0;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error, std::size_t maxBytes) {
+    if (const int err = ReadWhole(path, bytes, maxBytes)) return SetError(error, "read", path, err);
     return true;
+}
+
+std::string ReadSignedFile(const std::string& path, std::string& bytes, std::string_view signature, std::size_t maxBytes,
+                           std::string_view kind) {
+    std::string read;
+    if (const int err = ReadWhole(path, read, maxBytes)) {
+        if (err == EFBIG)
+            return path + " is larger than " + std::to_string(maxBytes >> 20) + " MiB, too large for " + std::string(kind);
+        std::string error;
+        SetError(&error, "read", path, err);
+        return error;
+    }
+    if (read.compare(0, signature.size(), signature) != 0) return path + " does not begin with \"" + std::string(signature) + "\"";
+    bytes = std::move(read);
+    return {};
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {

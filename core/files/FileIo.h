@@ -17,6 +17,14 @@ namespace tavik {
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error,
                    std::size_t maxBytes = std::string::npos);
 
+// Reads a whole file that must begin with signature and hold at most
+// maxBytes (a whole number of MiB): empty when it was read and accepted, else
+// the path and the reason ("PATH does not begin with "NAME"", "PATH is larger
+// than 1 MiB, too large for a DAT file", "Cannot read PATH: REASON"); bytes
+// change only on success.
+std::string ReadSignedFile(const std::string& path, std::string& bytes, std::string_view signature, std::size_t maxBytes,
+                           std::string_view kind);
+
 // Replaces the file's content by bytes. A symbolic link is followed (a
 // dangling one too: the file it names is created), so the link survives.
 // - A regular file, or a name not yet taken: the bytes go into a fresh

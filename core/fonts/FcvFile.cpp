@@ -1,7 +1,5 @@
 #include "fonts/FcvFile.h"
 
-#include <cerrno>
-#include <cstring>
 
 #include "files/DatFile.h"
 #include "files/FileIo.h"
@@ -61,17 +59,8 @@ bool IsEmptyPattern(const CharacterRows& rows) {
 // Reads the file and applies the acceptance rule; on refusal returns false
 // with the reason.
 bool ReadAcceptedBytes(const std::string& path, std::string& bytes, std::string& refusal) {
-    std::string error;
-    if (!ReadWholeFile(path, bytes, &error, kMaxFcvFileSize)) {
-        if (error.ends_with(std::strerror(EFBIG))) error = path + " is larger than 1 MiB, too large for a font file";
-        refusal = error;
-        return false;
-    }
-    if (!IsFcvBytes(bytes)) {
-        refusal = path + " does not begin with \"" + std::string(kFcvSignature) + "\"";
-        return false;
-    }
-    return true;
+    refusal = ReadSignedFile(path, bytes, kFcvSignature, kMaxFcvFileSize, "a font file");
+    return refusal.empty();
 }
 
 // The preview's place of a character: row and column of its glyph.

@@ -1,9 +1,6 @@
 // The File menu's Import Image: the chooser hands back a PNG, Qt's reader
 // decodes it and the core's importer (the same as tavik-cli's) replaces the
 // name, pattern and colour tables as one undo step.
-#include <QFile>
-#include <QImageReader>
-
 #include "editor/MainWindow.h"
 #include "files/ChooserDialog.h"
 #include "picture/PictureImport.h"
@@ -14,24 +11,11 @@ namespace tavik {
 
 namespace {
 
-// Why a double click may not choose this file, or empty.
-QString PngRefusal(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
-    if (file.peek(8) != QByteArray("\x89PNG\r\n\x1A\n", 8)) return path + QStringLiteral(" is not a PNG picture");
-    return {};
-}
-
 ChooserOptions ImportImageOptions() {
-    ChooserOptions options;
-    options.objectName = QStringLiteral("ImportImageFile");
-    options.title = QStringLiteral("Import Image");
-    options.pattern = QStringLiteral("*.png");
-    options.clientSize = {437, 311};
-    options.fixedSize = true;
-    options.refuseFile = PngRefusal;
-    options.illegalMessage = QStringLiteral("Illegal PNG file");
-    return options;
+    return OpenChooserOptions(
+        QStringLiteral("ImportImageFile"), QStringLiteral("Import Image"), QStringLiteral("*.png"),
+        [](const QString& path) { return QString::fromStdString(PngFileRefusal(path.toStdString())); },
+        QStringLiteral("Illegal PNG file"));
 }
 
 }  // namespace

@@ -67,31 +67,19 @@ QString MovedValueText(int value) { return QStringLiteral(" %1").arg(value); }
 }  // namespace
 
 ChooserOptions Export2COptions() {
-    ChooserOptions options;
-    options.objectName = QStringLiteral("Export2C");
-    options.title = QStringLiteral("Export to C file");
-    options.pattern = QStringLiteral("*.c");
-    options.clientSize = {427, 387};
+    ChooserOptions options = SaveChooserOptions(QStringLiteral("Export2C"), QStringLiteral("Export to C file"), QStringLiteral(".c"),
+                                                QStringLiteral("Do you want to replace this C file"), QStringLiteral("Export"),
+                                                {427, 387});
     options.left = 8;
     options.nameRowTop = 328;
-    options.hasNameBox = true;
-    options.extension = QStringLiteral(".c");
-    options.confirmCaption = QStringLiteral("Export");
-    options.replacePrompt = QStringLiteral("Do you want to replace this C file");
     return options;
 }
 
 ChooserOptions Export2AsmOptions() {
-    ChooserOptions options;
-    options.objectName = QStringLiteral("Export2ASM");
-    options.title = QStringLiteral("Export to ASM file");
-    options.pattern = QStringLiteral("*.asm");
-    options.clientSize = {441, 316};
+    ChooserOptions options = SaveChooserOptions(QStringLiteral("Export2ASM"), QStringLiteral("Export to ASM file"),
+                                                QStringLiteral(".asm"), QStringLiteral("Do you want to replace this ASM file"),
+                                                QStringLiteral("Export"), {441, 316});
     options.nameRowTop = 288;
-    options.hasNameBox = true;
-    options.extension = QStringLiteral(".asm");
-    options.confirmCaption = QStringLiteral("Export");
-    options.replacePrompt = QStringLiteral("Do you want to replace this ASM file");
     return options;
 }
 

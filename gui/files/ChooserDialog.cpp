@@ -190,6 +190,34 @@ bool ChooserDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+ChooserOptions OpenChooserOptions(const QString& objectName, const QString& title, const QString& pattern,
+                                  std::function<QString(const QString& path)> refuseFile, const QString& illegalMessage,
+                                  QSize clientSize) {
+    ChooserOptions options;
+    options.objectName = objectName;
+    options.title = title;
+    options.pattern = pattern;
+    options.clientSize = clientSize;
+    options.fixedSize = true;
+    options.refuseFile = std::move(refuseFile);
+    options.illegalMessage = illegalMessage;
+    return options;
+}
+
+ChooserOptions SaveChooserOptions(const QString& objectName, const QString& title, const QString& extension,
+                                  const QString& replacePrompt, const QString& confirmCaption, QSize clientSize) {
+    ChooserOptions options;
+    options.objectName = objectName;
+    options.title = title;
+    options.pattern = QLatin1Char('*') + extension;
+    options.clientSize = clientSize;
+    options.hasNameBox = true;
+    options.extension = extension;
+    options.confirmCaption = confirmCaption;
+    options.replacePrompt = replacePrompt;
+    return options;
+}
+
 bool RunChooser(const ChooserOptions& options, std::string& storedPath, QWidget* parent) {
     ChooserDialog dialog(options, storedPath, parent);
     if (dialog.exec() != QDialog::Accepted) return false;

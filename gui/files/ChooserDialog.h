@@ -42,6 +42,16 @@ struct ChooserOptions {
     QString replacePrompt;   // asked before a non-empty file is chosen
 };
 
+// An open dialog: fixed size, a double click chooses a file the check does
+// not refuse.
+ChooserOptions OpenChooserOptions(const QString& objectName, const QString& title, const QString& pattern,
+                                  std::function<QString(const QString& path)> refuseFile, const QString& illegalMessage,
+                                  QSize clientSize = {437, 311});
+// A save dialog: the name box with its confirm button, files "*" + extension.
+ChooserOptions SaveChooserOptions(const QString& objectName, const QString& title, const QString& extension,
+                                  const QString& replacePrompt, const QString& confirmCaption = QStringLiteral("Save"),
+                                  QSize clientSize = {436, 328});
+
 class ChooserDialog : public QDialog {
     Q_OBJECT
 public:

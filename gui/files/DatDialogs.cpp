@@ -5,28 +5,15 @@
 namespace tavik {
 
 ChooserOptions OpenDatFileOptions() {
-    ChooserOptions options;
-    options.objectName = QStringLiteral("OpenDATFile");
-    options.title = QStringLiteral("Open DAT file");
-    options.pattern = QStringLiteral("*.dat");
-    options.clientSize = {437, 311};
-    options.fixedSize = true;
-    options.refuseFile = [](const QString& path) { return QString::fromStdString(DatFileRefusal(path.toStdString())); };
-    options.illegalMessage = QStringLiteral("Illegal DAT file");
-    return options;
+    return OpenChooserOptions(
+        QStringLiteral("OpenDATFile"), QStringLiteral("Open DAT file"), QStringLiteral("*.dat"),
+        [](const QString& path) { return QString::fromStdString(DatFileRefusal(path.toStdString())); },
+        QStringLiteral("Illegal DAT file"));
 }
 
 ChooserOptions SaveAsDatFileOptions() {
-    ChooserOptions options;
-    options.objectName = QStringLiteral("SaveAsDATFile");
-    options.title = QStringLiteral("Save As DAT File");
-    options.pattern = QStringLiteral("*.dat");
-    options.clientSize = {436, 328};
-    options.hasNameBox = true;
-    options.extension = QStringLiteral(".dat");
-    options.confirmCaption = QStringLiteral("Save");
-    options.replacePrompt = QStringLiteral("Do you want to replace this DAT file");
-    return options;
+    return SaveChooserOptions(QStringLiteral("SaveAsDATFile"), QStringLiteral("Save As DAT File"), QStringLiteral(".dat"),
+                              QStringLiteral("Do you want to replace this DAT file"));
 }
 
 bool OpenDATFile(QWidget* parent, SharedPaths& paths) { return RunChooser(OpenDatFileOptions(), paths.DatPath, parent); }

@@ -8,29 +8,17 @@
 namespace tavik {
 
 ChooserOptions OpenFcvFileOptions() {
-    ChooserOptions options;
-    options.objectName = QStringLiteral("OpenFCVFile");
-    options.title = QStringLiteral("Open FCV file");
-    options.pattern = QStringLiteral("*.fcv");
-    options.clientSize = {437, 293};
-    options.fixedSize = true;
+    ChooserOptions options = OpenChooserOptions(
+        QStringLiteral("OpenFCVFile"), QStringLiteral("Open FCV file"), QStringLiteral("*.fcv"),
+        [](const QString& path) { return QString::fromStdString(FcvFileRefusal(path.toStdString())); },
+        QStringLiteral("Illegal FCV file"), {437, 293});
     options.fileListSize = {161, 162};
-    options.refuseFile = [](const QString& path) { return QString::fromStdString(FcvFileRefusal(path.toStdString())); };
-    options.illegalMessage = QStringLiteral("Illegal FCV file");
     return options;
 }
 
 ChooserOptions SaveAsFcvFileOptions() {
-    ChooserOptions options;
-    options.objectName = QStringLiteral("SaveAsFCVFile");
-    options.title = QStringLiteral("Save As FCV File");
-    options.pattern = QStringLiteral("*.fcv");
-    options.clientSize = {436, 328};
-    options.hasNameBox = true;
-    options.extension = QStringLiteral(".fcv");
-    options.confirmCaption = QStringLiteral("Save");
-    options.replacePrompt = QStringLiteral("Do you want to replace this FCV file");
-    return options;
+    return SaveChooserOptions(QStringLiteral("SaveAsFCVFile"), QStringLiteral("Save As FCV File"), QStringLiteral(".fcv"),
+                              QStringLiteral("Do you want to replace this FCV file"));
 }
 
 OpenFcvFileDialog::OpenFcvFileDialog(const std::string& storedPath, QWidget* parent)

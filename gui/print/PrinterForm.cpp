@@ -25,16 +25,8 @@ PrinterLookup& Lookup() {
 void SetDefaultPrinterLookup(PrinterLookup lookup) { Lookup() = std::move(lookup); }
 
 ChooserOptions SaveAsPdfFileOptions() {
-    ChooserOptions options;
-    options.objectName = QStringLiteral("SaveAsPDFFile");
-    options.title = QStringLiteral("Save As PDF File");
-    options.pattern = QStringLiteral("*.pdf");
-    options.clientSize = {436, 328};
-    options.hasNameBox = true;
-    options.extension = QStringLiteral(".pdf");
-    options.confirmCaption = QStringLiteral("Save");
-    options.replacePrompt = QStringLiteral("Do you want to replace this PDF file");
-    return options;
+    return SaveChooserOptions(QStringLiteral("SaveAsPDFFile"), QStringLiteral("Save As PDF File"), QStringLiteral(".pdf"),
+                              QStringLiteral("Do you want to replace this PDF file"));
 }
 
 bool SaveAsPDFFile(QWidget* parent, SharedPaths& paths) { return RunChooser(SaveAsPdfFileOptions(), paths.PdfPath, parent); }

@@ -14,17 +14,26 @@
 
 namespace tavik {
 
+// Opens the file and checks its PNG signature: empty when it may be decoded,
+// else the path and the reason.
+inline std::string OpenPngFile(QFile& file, const std::string& path) {
+    if (!file.open(QIODevice::ReadOnly)) return "Cannot read " + path + ": " + file.errorString().toStdString();
+    static const char kSignature[] = "\x89PNG\r\n\x1A\n";
+    if (file.peek(8) != QByteArray(kSignature, 8)) return path + " is not a PNG picture";
+    return {};
+}
+
+// The check alone, as the import chooser asks it.
+inline std::string PngFileRefusal(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return OpenPngFile(file, path);
+}
+
 // The picture, or false with *error naming the path and the reason.
 inline bool ReadPngPicture(const std::string& path, picture::RgbaImage& out, std::string* error) {
-    const QString name = QString::fromStdString(path);
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = "Cannot read " + path + ": " + file.errorString().toStdString();
-        return false;
-    }
-    static const char kSignature[] = "\x89PNG\r\n\x1A\n";
-    if (file.peek(8) != QByteArray(kSignature, 8)) {
-        *error = path + " is not a PNG picture";
+    QFile file(QString::fromStdString(path));
+    if (std::string refusal = OpenPngFile(file, path); !refusal.empty()) {
+        *error = std::move(refusal);
         return false;
     }
     QImageReader reader(&file, "png");

@@ -121,7 +121,7 @@ TEST(NextSpriteColor, CyclesOneToFifteenAndFoldsAnyByteIntoRange) {
     for (auto [from, to] : cases) EXPECT_EQ(NextSpriteColor(Byte(from)), to) << from;
 }
 
-TEST(SpriteTransformations, MovePixelsAsSpecifiedForAnySprite) {
+TEST(SpriteTransformations, MovePixelsAsTheirNamesSayForAnySprite) {
     for (const Transformation& t : Transformations())
         for (const SpritePattern& original : SampleSprites()) {
             SpritePattern sprite = original;
