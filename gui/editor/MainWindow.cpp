@@ -296,7 +296,8 @@ void MainWindow::connectEditors() {
     });
     auto pick = [this](unsigned buttons, QPointF position) {
         const QPoint p = SurfacePixel(position);
-        act("Pick", [&] { session_.PatternMouse(buttons, p.x(), p.y()); });
+        session_.PatternMouse(buttons, p.x(), p.y());  // selects, changes no table: no step
+        syncViews();
     };
     connect(pattern_, &SurfaceWidget::mousePressed, this, pick);
     connect(pattern_, &SurfaceWidget::mouseMoved, this, pick);
@@ -317,7 +318,10 @@ void MainWindow::connectEditors() {
     connect(sprite_, &SurfaceWidget::mouseMoved, this, paintSprite(false));
     for (SurfaceWidget* view : {ecran_, caractere_, sprite_}) connect(view, &SurfaceWidget::mouseReleased, this, &MainWindow::strokeEnded);
     for (SwatchWidget* swatch : swatches_)
-        connect(swatch, &SwatchWidget::clicked, this, [this](int index) { act("Select Color", [&] { session_.SelectSwatch(index); }); });
+        connect(swatch, &SwatchWidget::clicked, this, [this](int index) {
+            session_.SelectSwatch(index);  // selects, changes no table: no step
+            syncViews();
+        });
     connect(colorPicker_, &ColorPickerWidget::pressed, this, [this](unsigned, int y) { act("Color", [&] { session_.ChooseColor(y); }); });
 }
 
@@ -333,8 +337,9 @@ void MainWindow::syncViews() {
     pastePattern_->setEnabled(session_.pastePatternEnabled);
     pasteSprite_->setEnabled(session_.pasteSpriteEnabled);
     const UndoHistory& history = session_.history;
-    undo_->setEnabled(session_.CanUndo());
-    undo_->setText(session_.CanUndo() ? QStringLiteral("&Undo ") + QString::fromStdString(session_.UndoName()) : QStringLiteral("&Undo"));
+    const bool canUndo = session_.CanUndo();
+    undo_->setEnabled(canUndo);
+    undo_->setText(canUndo ? QStringLiteral("&Undo ") + QString::fromStdString(session_.UndoName()) : QStringLiteral("&Undo"));
     redo_->setEnabled(history.canRedo());
     redo_->setText(history.canRedo() ? QStringLiteral("&Redo ") + QString::fromStdString(history.redoName()) : QStringLiteral("&Redo"));
 }
