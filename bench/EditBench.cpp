@@ -4,19 +4,62 @@
 
 namespace {
 
+using namespace tavik;
+
+// Character 32 fills the whole screen after start-up: a pixel edit patches all
+// 768 occurrences.
+void PrepareFullScreenCharacter(EditorSession& session) {
+    session.set.PatternTable[32] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+    session.RefreshAll();
+}
+
 // A pixel edit on a character shown in all 768 screen cells: every occurrence
 // is patched. Setting then clearing keeps each edit a real change.
 void BM_PixelEditOnFullScreenCharacter(benchmark::State& state) {
-    tavik::EditorSession session;
-    session.set.PatternTable[32] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
-    session.RefreshAll();
+    EditorSession session;
+    PrepareFullScreenCharacter(session);
     for (auto _ : state) {
-        session.CharacterMouse(tavik::kLeftButton, 35, 5);
-        session.CharacterMouse(tavik::kRightButton, 35, 5);
+        session.CharacterMouse(kLeftButton, 35, 5);
+        session.CharacterMouse(kRightButton, 35, 5);
         benchmark::DoNotOptimize(session.views.ecran.visible.data());
     }
     state.SetItemsProcessed(2 * state.iterations());
 }
 BENCHMARK(BM_PixelEditOnFullScreenCharacter);
+
+// A pixel edit as the editor runs it: a press opens the stroke's step, the
+// pixel is painted, the release records the step. Each stroke changes one
+// pixel (set, then cleared by the next stroke). The history is emptied every
+// 2^16 strokes so that its memory stays bounded.
+void BM_PixelStrokeWithUndoStep(benchmark::State& state) {
+    EditorSession session;
+    PrepareFullScreenCharacter(session);
+    std::size_t strokes = 0;
+    for (auto _ : state) {
+        session.BeginStep("Paint");
+        session.CharacterMouse((strokes & 1) ? kRightButton : kLeftButton, 35, 5);
+        session.EndStep();
+        if ((++strokes & 0xFFFF) == 0) session.StartFreshHistory();
+        benchmark::DoNotOptimize(session.views.ecran.visible.data());
+    }
+    state.SetItemsProcessed(std::int64_t(strokes));
+}
+BENCHMARK(BM_PixelStrokeWithUndoStep);
+
+// The undo of a one-pixel stroke, then its redo (each a full redraw of the views).
+void BM_UndoRedoOfOnePixel(benchmark::State& state) {
+    EditorSession session;
+    PrepareFullScreenCharacter(session);
+    session.BeginStep("Paint");
+    session.CharacterMouse(kLeftButton, 35, 5);
+    session.EndStep();
+    for (auto _ : state) {
+        session.Undo();
+        session.Redo();
+        benchmark::DoNotOptimize(session.views.ecran.visible.data());
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(BM_UndoRedoOfOnePixel);
 
 }  // namespace

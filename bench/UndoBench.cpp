@@ -22,6 +22,22 @@ void BM_HistoryOfSinglePixelSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryOfSinglePixelSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Recording alone: one step of a single changed pattern byte, the two states
+// prepared beforehand. The history is emptied every 2^16 steps.
+void BM_RecordSinglePixelStep(benchmark::State& state) {
+    GraphicsSet before;
+    GraphicsSet after = before;
+    after.PatternTable[200][3] ^= 0x10;
+    UndoHistory history;
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(history.record("Paint", before, after));
+        if ((++steps & 0xFFFF) == 0) history.clear();
+    }
+    state.SetItemsProcessed(std::int64_t(steps));
+}
+BENCHMARK(BM_RecordSinglePixelStep);
+
 // Undo then redo of a Clear of a full pattern table.
 void BM_UndoRedoPatternTableClear(benchmark::State& state) {
     GraphicsSet set;
