@@ -19,6 +19,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const Rgb32* data() const { return pixels_.data(); }
+    // Pixel row y (0..height-1): width() pixels.
+    Rgb32* row(int y) { return pixels_.data() + std::size_t(y) * width_; }
+    const Rgb32* row(int y) const { return pixels_.data() + std::size_t(y) * width_; }
+    bool contains(int x, int y, int w, int h) const { return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= width_ && y + h <= height_; }
 
     Rgb32 pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
     void setPixel(int x, int y, Rgb32 color) {
@@ -29,6 +33,7 @@ public:
         const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
         x = std::max(x, 0);
         y = std::max(y, 0);
+        if (x >= x1 || y >= y1) return;  // wholly outside
         for (int row = y; row < y1; ++row) std::fill(&pixels_[std::size_t(row) * width_ + x], &pixels_[std::size_t(row) * width_ + x1], color);
     }
     void fill(Rgb32 color) { std::fill(pixels_.begin(), pixels_.end(), color); }
