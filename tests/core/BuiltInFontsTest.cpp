@@ -122,14 +122,16 @@ TEST(BuiltInFonts, EachFontKeepsItsRowRules) {
         std::string glyphs;
         std::function<bool(const Rows&)> holds;
     };
-    const auto empty = [](std::initializer_list<int> rows) {
+    // The rows are held by value: a captured initializer_list would point
+    // into an array gone when the rule table is built.
+    const auto empty = [](std::vector<int> rows) {
         return [rows](const Rows& g) {
             for (int r : rows)
                 if (g[r] != 0) return false;
             return true;
         };
     };
-    const auto used = [](std::initializer_list<int> rows) {
+    const auto used = [](std::vector<int> rows) {
         return [rows](const Rows& g) {
             for (int r : rows)
                 if (g[r] == 0) return false;
