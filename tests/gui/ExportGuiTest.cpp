@@ -412,7 +412,7 @@ TEST_F(ExportCommandGui, FailedWriteIsReported) {
         const QString target = path(QString::fromLatin1(name));
         ModalScript script({
             AnswerDialog(dialog,
-                         [&](QWidget* d) {
+                         [&, name = name](QWidget* d) {
                              qobject_cast<ChooserDialog*>(d)->setFolder(dir.path());
                              TypeAndPressEnter(d, QString::fromLatin1(name));
                          }),
