@@ -21,7 +21,7 @@ void BM_PixelEditOnFullScreenCharacter(benchmark::State& state) {
     for (auto _ : state) {
         session.CharacterMouse(kLeftButton, 35, 5);
         session.CharacterMouse(kRightButton, 35, 5);
-        benchmark::DoNotOptimize(session.views.ecran.visible.data());
+        benchmark::DoNotOptimize(session.views.ecran.image.data());
     }
     state.SetItemsProcessed(2 * state.iterations());
 }
@@ -40,7 +40,7 @@ void BM_PixelStrokeWithUndoStep(benchmark::State& state) {
         session.CharacterMouse((strokes & 1) ? kRightButton : kLeftButton, 35, 5);
         session.EndStep();
         if ((++strokes & 0xFFFF) == 0) session.StartFreshHistory();
-        benchmark::DoNotOptimize(session.views.ecran.visible.data());
+        benchmark::DoNotOptimize(session.views.ecran.image.data());
     }
     state.SetItemsProcessed(std::int64_t(strokes));
 }
@@ -56,7 +56,7 @@ void BM_UndoRedoOfOnePixel(benchmark::State& state) {
     for (auto _ : state) {
         session.Undo();
         session.Redo();
-        benchmark::DoNotOptimize(session.views.ecran.visible.data());
+        benchmark::DoNotOptimize(session.views.ecran.image.data());
     }
     state.SetItemsProcessed(2 * state.iterations());
 }

@@ -11,7 +11,7 @@ void BM_RefreshAll(benchmark::State& state) {
     for (auto& rows : session.set.PatternTable) rows = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
     for (auto _ : state) {
         session.RefreshAll();
-        benchmark::DoNotOptimize(session.views.ecran.visible.data());
+        benchmark::DoNotOptimize(session.views.ecran.image.data());
     }
 }
 BENCHMARK(BM_RefreshAll);
@@ -22,10 +22,10 @@ void BM_PlainFillOfViewPixels(benchmark::State& state) {
     Views views;
     Rgb32 color = MakeRgb32(1, 2, 3);
     for (auto _ : state) {
-        for (Raster* raster : {&views.ecran.buffer, &views.pattern.buffer, &views.caractere.buffer, &views.sprite.buffer})
+        for (Raster* raster : {&views.ecran.image, &views.pattern.image, &views.caractere.image, &views.sprite.image})
             raster->fill(color);
         color ^= 0x00010101;
-        benchmark::DoNotOptimize(views.ecran.buffer.data());
+        benchmark::DoNotOptimize(views.ecran.image.data());
         benchmark::ClobberMemory();
     }
 }

@@ -13,7 +13,7 @@ void RedrawCharacterViews(EditorSession& session) {
     session.views.caractere.show();
     session.DrawPatternCell(n);
     session.views.pattern.show();
-    DrawSelectionOutline(session.views.pattern.visible, n);
+    DrawSelectionOutline(session.views.pattern, n);
     session.DrawScreen();
     session.views.ecran.show();
 }

@@ -16,9 +16,9 @@ void EditorSession::CharacterMouse(unsigned buttons, int x, int y) {
 
     const int s = on ? 1 : 0;
     const Rgb32 color = views.swatch[2 * row + s];
-    views.caractere.fillBoth(10 * column, 10 * row, 10, 10, color);
-    views.pattern.fillBoth(PatternCellX(n) + 2 * column, PatternCellY(n) + 2 * row, 2, 2, color);
-    DrawSelectionOutline(views.pattern.visible, n);
+    views.caractere.image.fillRect(10 * column, 10 * row, 10, 10, color);
+    views.pattern.image.fillRect(PatternCellX(n) + 2 * column, PatternCellY(n) + 2 * row, 2, 2, color);
+    DrawSelectionOutline(views.pattern, n);
     PlotScreenPixel(column, row, s);
     views.ecran.show();
     state.Modified = true;

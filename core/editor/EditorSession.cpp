@@ -19,11 +19,11 @@ EditorSession::EditorSession() {
     FillFonts();
 }
 
-void EditorSession::DrawScreen() { tavik::DrawScreen(views.ecran.buffer, palette, set); }
+void EditorSession::DrawScreen() { tavik::DrawScreen(views.ecran.image, palette, set); }
 
-void EditorSession::DrawPatternTable() { tavik::DrawPatternTable(views.pattern.buffer, palette, set); }
+void EditorSession::DrawPatternTable() { tavik::DrawPatternTable(views.pattern.image, palette, set); }
 
-void EditorSession::DrawPatternCell(int n) { tavik::DrawPatternCell(views.pattern.buffer, palette, set, n & 0xFF); }
+void EditorSession::DrawPatternCell(int n) { tavik::DrawPatternCell(views.pattern.image, palette, set, n & 0xFF); }
 
 void EditorSession::DrawCharacterView() {
     const int n = state.CurrentCharacter;
@@ -31,17 +31,17 @@ void EditorSession::DrawCharacterView() {
         const Byte c = set.ColorTable[n][r];
         views.swatch[2 * r] = DisplayColor(palette, c % 16);
         views.swatch[2 * r + 1] = DisplayColor(palette, c / 16);
-        RowRenderRule(views.caractere.buffer, palette, set.PatternTable[n][r], c, 0, 10 * r, 10);
+        RowRenderRule(views.caractere.image, palette, set.PatternTable[n][r], c, 0, 10 * r, 10);
     }
     views.noCaractere = CharacterLabel(n);
-    DrawSelectionOutline(views.pattern.visible, n);
+    DrawSelectionOutline(views.pattern, n);
 }
 
 void EditorSession::PlotScreenPixel(int x, int y, int s) {
     const Rgb32 color = views.swatch[2 * y + s];
     for (int column = 0; column < kScreenColumns; ++column)
         for (int row = 0; row < kScreenRows; ++row)
-            if (set.NameTable[column][row] == state.CurrentCharacter) views.ecran.buffer.setPixel(8 * column + x, 8 * row + y, color);
+            if (set.NameTable[column][row] == state.CurrentCharacter) views.ecran.image.setPixel(8 * column + x, 8 * row + y, color);
 }
 
 void EditorSession::RefreshAll() {

@@ -141,8 +141,8 @@ public:
     // every undo and redo sets Modified until the next Save.
     void ForgetSavedState() { history.forgetClean(); }
 
-    // What a fresh RefreshAll would draw from the tables right now (visible
-    // surfaces, outline included), without touching this session's views.
+    // What a fresh RefreshAll would draw from the tables right now (the
+    // images and the outline), without touching this session's views.
     Views ExpectedViews() const;
 };
 

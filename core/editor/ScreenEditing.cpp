@@ -27,7 +27,7 @@ void EditorSession::ScreenMouseDown(unsigned buttons, int x, int y) {
 
 void EditorSession::PlaceCharacter(int column, int row) {
     if (!SetScreenCell(set, column, row, state.CurrentCharacter)) return;
-    DrawScreenCell(views.ecran.buffer, palette, set, column, row);
+    DrawScreenCell(views.ecran.image, palette, set, column, row);
 }
 
 void EditorSession::PatternMouse(unsigned buttons, int x, int y) {
@@ -37,7 +37,7 @@ void EditorSession::PatternMouse(unsigned buttons, int x, int y) {
     const int n = row + 8 * column;
     if (n == state.CurrentCharacter) return;
     views.pattern.show();
-    DrawSelectionOutline(views.pattern.visible, n);
+    DrawSelectionOutline(views.pattern, n);
     state.CurrentCharacter = n;
     DrawCharacterView();
     views.caractere.show();

@@ -9,7 +9,7 @@ namespace tavik {
 
 void EditorSession::DrawSpriteView() {
     const int s = state.CurrentSprite & (kSprites - 1);
-    DrawSpriteRaster(views.sprite.buffer, palette, set.SpritePatternTable[s], set.SpriteColorTable[s]);
+    DrawSpriteRaster(views.sprite.image, palette, set.SpritePatternTable[s], set.SpriteColorTable[s]);
     views.noSprite = "Sprite Pattern # " + std::to_string(s);
 }
 
@@ -21,7 +21,7 @@ void EditorSession::SpriteMouse(unsigned buttons, double x, double y) {
     if (!PaintSpritePixel(set.SpritePatternTable[s], column, row, on)) return;
     // A colour above 15 is shown as its low four bits, as DrawSpriteView does.
     const Rgb32 color = DisplayColor(palette, on ? set.SpriteColorTable[s] & 15 : 0);
-    views.sprite.buffer.fillRect(8 * column, 8 * row, 8, 8, color);
+    views.sprite.image.fillRect(8 * column, 8 * row, 8, 8, color);
     views.sprite.show();
     state.Modified = true;
 }
@@ -48,7 +48,7 @@ void EditorSession::CycleSpriteColor() {
 
 void EditorSession::ClearSprite() {
     set.SpritePatternTable[state.CurrentSprite & (kSprites - 1)].fill(0);
-    views.sprite.buffer.fill(DisplayColor(palette, 0));
+    views.sprite.image.fill(DisplayColor(palette, 0));
     views.sprite.show();
     state.Modified = true;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// A plain 24-bit colour raster: the pixels of a view's back buffer or of its
-// visible surface. Pixels are 0xFFRRGGBB, the layout of QImage::Format_RGB32.
+// A plain 24-bit colour raster: the pixels of a view's image. Pixels are 0xFFRRGGBB, the layout of QImage::Format_RGB32.
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tavik {
@@ -53,21 +53,32 @@ private:
     std::vector<Rgb32> pixels_;
 };
 
-// A view: the hidden back buffer that full redraws go into, and the visible
-// surface. show() replaces the visible content by the back buffer's.
+// A one-pixel outline of the w x h rectangle at (x, y), corners included,
+// shown over a view's image.
+struct OutlineRect {
+    int x, y, w, h;
+    Rgb32 color;
+    bool operator==(const OutlineRect&) const = default;
+};
+
+// A view: one image that every drawing goes into and that the widget paints,
+// and the outline drawn on the visible surface alone (the selection outline),
+// which the widget paints over the image. show() makes the drawn image the
+// visible one: the outline goes with it.
 struct Surface {
     static constexpr Rgb32 kNavy = MakeRgb32(0, 0, 64);  // before the first drawing
 
-    Surface(int width, int height) : buffer(width, height, kNavy), visible(width, height, kNavy) {}
-    void show() { visible = buffer; }
-    // Patch both images at once (single edits drawn in place).
-    void fillBoth(int x, int y, int w, int h, Rgb32 color) {
-        buffer.fillRect(x, y, w, h, color);
-        visible.fillRect(x, y, w, h, color);
+    Surface(int width, int height) : image(width, height, kNavy) {}
+    void show() { outline.reset(); }
+    // What the user sees: the image with the outline over it.
+    Raster visible() const {
+        Raster shown = image;
+        if (outline) shown.outlineRect(outline->x, outline->y, outline->w, outline->h, outline->color);
+        return shown;
     }
 
-    Raster buffer;
-    Raster visible;
+    Raster image;
+    std::optional<OutlineRect> outline;
 };
 
 }  // namespace tavik

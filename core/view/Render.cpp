@@ -107,8 +107,8 @@ void DrawPatternTable(Raster& patternBuffer, const Palette& palette, const Graph
     for (int n = 0; n < kCharacters; ++n) DrawRows(patternBuffer, colors, set, n, PatternCellX(n), PatternCellY(n), 2);
 }
 
-void DrawSelectionOutline(Raster& patternVisible, int n) {
-    patternVisible.outlineRect(PatternCellX(n), PatternCellY(n), 16, 16, kSelectionOutlineColor);
+void DrawSelectionOutline(Surface& pattern, int n) {
+    pattern.outline = OutlineRect{PatternCellX(n), PatternCellY(n), 16, 16, kSelectionOutlineColor};
 }
 
 void DrawSpriteRaster(Raster& spriteBuffer, const Palette& palette, const SpritePattern& sprite, Byte color) {

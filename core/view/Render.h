@@ -25,7 +25,8 @@ void DrawScreen(Raster& ecranBuffer, const Palette& palette, const GraphicsSet& 
 void DrawScreenCell(Raster& ecranBuffer, const Palette& palette, const GraphicsSet& set, int column, int row);
 void DrawPatternTable(Raster& patternBuffer, const Palette& palette, const GraphicsSet& set);
 void DrawPatternCell(Raster& patternBuffer, const Palette& palette, const GraphicsSet& set, int n);
-void DrawSelectionOutline(Raster& patternVisible, int n);
+// The SelectionOutline of character n on the visible pattern-table surface.
+void DrawSelectionOutline(Surface& pattern, int n);
 
 // The sprite at zoom 8 into a 128x128 raster: the sprite colour (low four bits)
 // on colour 0.

@@ -28,7 +28,7 @@ OpenFcvFileDialog::OpenFcvFileDialog(const std::string& storedPath, QWidget* par
     label_->setGeometry(16, 200, 161, 17);
     label_->setTextFormat(Qt::PlainText);  // a font's name is no markup
 
-    picture_.buffer.fill(kFcvPreviewBackground);
+    picture_.image.fill(kFcvPreviewBackground);
     picture_.show();
     pictureWidget_ = new SurfaceWidget(&picture_, QStringLiteral("Picture1"), this);
     pictureWidget_->setGeometry(16, 216, kFcvPreviewWidth, kFcvPreviewHeight);
@@ -40,7 +40,7 @@ void OpenFcvFileDialog::PreviewFcvFile(const QString& path) {
     const std::optional<FcvPreview> preview = tavik::PreviewFcvFile(path.toStdString());
     if (!preview) return;
     label_->setText(QString::fromLatin1(preview->label.data(), qsizetype(preview->label.size())));
-    picture_.buffer = preview->picture;
+    picture_.image = preview->picture;
     picture_.show();
     pictureWidget_->update();
 }

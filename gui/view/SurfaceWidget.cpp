@@ -27,7 +27,18 @@ SurfaceWidget::SurfaceWidget(Surface* surface, const QString& name, QWidget* par
 void SurfaceWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), WrapRaster(surface_->visible));
+    const Raster& image = surface_->image;
+    painter.drawImage(rect(), WrapRaster(image));
+    if (const auto& outline = surface_->outline) {
+        // The four one-pixel sides, in surface pixels scaled as the image is.
+        const double sx = double(width()) / image.width(), sy = double(height()) / image.height();
+        const QColor color = QColor::fromRgb(outline->color);
+        auto side = [&](int x, int y, int w, int h) { painter.fillRect(QRectF(sx * x, sy * y, sx * w, sy * h), color); };
+        side(outline->x, outline->y, outline->w, 1);
+        side(outline->x, outline->y + outline->h - 1, outline->w, 1);
+        side(outline->x, outline->y, 1, outline->h);
+        side(outline->x + outline->w - 1, outline->y, 1, outline->h);
+    }
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) { emit mousePressed(ToCoreButtons(event->button()), event->position()); }

@@ -1,7 +1,7 @@
 #pragma once
-// A drawing surface of the main window: shows the visible image of one core
-// Surface (whose back buffer it also holds), scaled without smoothing, and
-// reports mouse presses and moves in surface pixels, and the end of a stroke.
+// A drawing surface of the main window: paints the image of one core Surface,
+// scaled without smoothing, with the surface's outline over it, and reports
+// mouse presses and moves in surface pixels, and the end of a stroke.
 
 #include <QWidget>
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "editor/EditorSession.h"
 #include "view/Render.h"
@@ -20,15 +21,15 @@ protected:
         s.RefreshAll();
         s.state.MouseInputReady = true;
     }
-    // The visible views equal what a fresh RefreshAll would draw, outline included.
+    // The views equal what a fresh RefreshAll would draw: images and outline.
     void ExpectViewsMatchTables() const {
         const Views expected = s.ExpectedViews();
-        EXPECT_TRUE(s.views.ecran.visible == expected.ecran.visible) << "ECRAN";
-        EXPECT_TRUE(s.views.ecran.buffer == expected.ecran.buffer) << "ECRANBUFFER";
-        EXPECT_TRUE(s.views.pattern.visible == expected.pattern.visible) << "PATTERN";
-        EXPECT_TRUE(s.views.pattern.buffer == expected.pattern.buffer) << "PATTERNBUFFER";
-        EXPECT_TRUE(s.views.caractere.visible == expected.caractere.visible) << "CARACTERE";
-        EXPECT_TRUE(s.views.caractere.buffer == expected.caractere.buffer) << "CARACTEREBUFFER";
+        for (auto [name, a, e] : {std::tuple{"ECRAN", &s.views.ecran, &expected.ecran}, {"PATTERN", &s.views.pattern, &expected.pattern},
+                                  {"CARACTERE", &s.views.caractere, &expected.caractere}}) {
+            EXPECT_TRUE(a->image == e->image) << name;
+            EXPECT_TRUE(a->outline == e->outline) << name << " outline";
+            EXPECT_TRUE(a->visible() == e->visible()) << name << " as seen";
+        }
         EXPECT_EQ(s.views.swatch, expected.swatch);
         EXPECT_EQ(s.views.noCaractere, expected.noCaractere);
     }
@@ -166,15 +167,15 @@ TEST_F(EditingSession, ScreenDragStampsEachReportedCellAndPressesClamp) {
 TEST_F(EditingSession, EditsPatchInPlaceAndNoOpsDrawNothing) {
     // Markers in places no single edit may redraw.
     auto mark = [&] {
-        s.views.ecran.buffer.setPixel(100, 100, kMarker);
-        s.views.pattern.buffer.setPixel(300, 100, kMarker);
+        s.views.ecran.image.setPixel(100, 100, kMarker);
+        s.views.pattern.image.setPixel(300, 100, kMarker);
     };
-    auto marked = [&] { return s.views.ecran.buffer.pixel(100, 100) == kMarker && s.views.pattern.buffer.pixel(300, 100) == kMarker; };
+    auto marked = [&] { return s.views.ecran.image.pixel(100, 100) == kMarker && s.views.pattern.image.pixel(300, 100) == kMarker; };
 
     s.PatternMouse(kLeftButton, 16, 16);
     mark();
     s.ScreenMouseDown(kLeftButton, 0, 0);
-    EXPECT_EQ(s.views.ecran.visible.pixel(100, 100), kMarker) << "a placement shows the buffer without a full redraw";
+    EXPECT_EQ(s.views.ecran.visible().pixel(100, 100), kMarker) << "a placement redraws one cell, not the whole screen";
     s.CharacterMouse(kLeftButton, 35, 35);
     EXPECT_TRUE(marked()) << "a pixel edit redraws nothing but its own squares";
 
@@ -186,8 +187,8 @@ TEST_F(EditingSession, EditsPatchInPlaceAndNoOpsDrawNothing) {
     s.ChooseColor(45);  // row 0 foreground is already colour 4
     s.CopyCharacter();
     s.CopyPatternTable();
-    EXPECT_TRUE(s.views.ecran.visible == before.ecran.visible && s.views.pattern.visible == before.pattern.visible &&
-                s.views.caractere.visible == before.caractere.visible);
+    EXPECT_TRUE(s.views.ecran.visible() == before.ecran.visible() && s.views.pattern.visible() == before.pattern.visible() &&
+                s.views.caractere.visible() == before.caractere.visible());
     EXPECT_TRUE(marked());
 }
 
@@ -197,9 +198,9 @@ TEST_F(EditingSession, PickingMovesOutlineEditorAndLabel) {
     s.PatternMouse(kLeftButton, 20, 30);
     EXPECT_EQ(s.state.CurrentCharacter, 9);
     EXPECT_EQ(s.views.noCaractere, "9 (0x09)");
-    EXPECT_EQ(s.views.pattern.visible.pixel(16, 16), kSelectionOutlineColor);
-    EXPECT_EQ(s.views.pattern.visible.pixel(31, 31), kSelectionOutlineColor);
-    EXPECT_NE(s.views.pattern.visible.pixel(32, 0), kSelectionOutlineColor) << "the old outline is gone";
+    EXPECT_EQ(s.views.pattern.visible().pixel(16, 16), kSelectionOutlineColor);
+    EXPECT_EQ(s.views.pattern.visible().pixel(31, 31), kSelectionOutlineColor);
+    EXPECT_NE(s.views.pattern.visible().pixel(32, 0), kSelectionOutlineColor) << "the old outline is gone";
     ExpectViewsMatchTables();
 
     struct Case {
@@ -222,13 +223,13 @@ TEST_F(EditingSession, PaintingPatchesEveryViewOfTheCharacter) {
     s.ScreenMouseDown(kLeftButton, 255, 191);
     s.CharacterMouse(kLeftButton, 0, 0);
     // The pattern-table square at (16, 16) is painted; the outline stays on top.
-    EXPECT_EQ(s.views.pattern.buffer.pixel(16, 16), Color(4));
-    EXPECT_EQ(s.views.pattern.visible.pixel(17, 17), Color(4));
-    EXPECT_EQ(s.views.pattern.visible.pixel(16, 16), kSelectionOutlineColor);
-    EXPECT_EQ(s.views.caractere.visible.pixel(9, 9), Color(4));
-    EXPECT_EQ(s.views.ecran.visible.pixel(8, 8), Color(4));
-    EXPECT_EQ(s.views.ecran.visible.pixel(248, 184), Color(4));
-    EXPECT_EQ(s.views.ecran.visible.pixel(0, 0), Color(1));
+    EXPECT_EQ(s.views.pattern.image.pixel(16, 16), Color(4));
+    EXPECT_EQ(s.views.pattern.visible().pixel(17, 17), Color(4));
+    EXPECT_EQ(s.views.pattern.visible().pixel(16, 16), kSelectionOutlineColor);
+    EXPECT_EQ(s.views.caractere.visible().pixel(9, 9), Color(4));
+    EXPECT_EQ(s.views.ecran.visible().pixel(8, 8), Color(4));
+    EXPECT_EQ(s.views.ecran.visible().pixel(248, 184), Color(4));
+    EXPECT_EQ(s.views.ecran.visible().pixel(0, 0), Color(1));
     ExpectViewsMatchTables();
 
     // Beyond the editor's edge the nearest edge pixel is used.
@@ -284,9 +285,9 @@ TEST_F(EditingSession, ClearShowsEachRowInItsOwnBackground) {
     s.RefreshAll();
     s.ClearCharacter();
     for (int r = 0; r < 8; ++r) {
-        EXPECT_EQ(s.views.caractere.visible.pixel(40, 10 * r + 5), Color(r + 2));
-        EXPECT_EQ(s.views.pattern.visible.pixel(PatternCellX(32) + 8, PatternCellY(32) + 2 * r + (r == 7 ? 0 : 1)), Color(r + 2));
-        EXPECT_EQ(s.views.ecran.visible.pixel(100, 96 + r), Color(r + 2));
+        EXPECT_EQ(s.views.caractere.visible().pixel(40, 10 * r + 5), Color(r + 2));
+        EXPECT_EQ(s.views.pattern.visible().pixel(PatternCellX(32) + 8, PatternCellY(32) + 2 * r + (r == 7 ? 0 : 1)), Color(r + 2));
+        EXPECT_EQ(s.views.ecran.visible().pixel(100, 96 + r), Color(r + 2));
     }
     ExpectViewsMatchTables();
 }

@@ -30,9 +30,9 @@ protected:
     }
     void ExpectViewsMatchTables() const {
         const Views expected = s.ExpectedViews();
-        EXPECT_TRUE(s.views.ecran.visible == expected.ecran.visible) << "ECRAN";
-        EXPECT_TRUE(s.views.pattern.visible == expected.pattern.visible) << "PATTERN";
-        EXPECT_TRUE(s.views.caractere.visible == expected.caractere.visible) << "CARACTERE";
+        EXPECT_TRUE(s.views.ecran.visible() == expected.ecran.visible()) << "ECRAN";
+        EXPECT_TRUE(s.views.pattern.visible() == expected.pattern.visible()) << "PATTERN";
+        EXPECT_TRUE(s.views.caractere.visible() == expected.caractere.visible()) << "CARACTERE";
         EXPECT_EQ(s.views.swatch, expected.swatch);
     }
     EditorSession s;

@@ -63,7 +63,7 @@ TEST(Views, PlaceCharactersInTheirPatternTableCells) {
     session.set.PatternTable[255].fill(0xFF);
     session.set.ColorTable[255].fill(0x21);
     session.DrawPatternTable();
-    const Raster& buffer = session.views.pattern.buffer;
+    const Raster& buffer = session.views.pattern.image;
     auto cellIs = [&](int x0, int y0, Rgb32 color) {
         for (int y = y0; y < y0 + 16; ++y)
             for (int x = x0; x < x0 + 16; ++x)
@@ -83,7 +83,7 @@ TEST(Views, DrawTheScreenFromTheNameTable) {
     session.set.ColorTable[65].fill(0xF4);
     session.set.NameTable[31][23] = 65;
     session.DrawScreen();
-    const Raster& buffer = session.views.ecran.buffer;
+    const Raster& buffer = session.views.ecran.image;
     EXPECT_EQ(buffer.pixel(248, 184), Color(15));
     EXPECT_EQ(buffer.pixel(249, 184), Color(4));
     EXPECT_EQ(buffer.pixel(255, 191), Color(15));
@@ -120,14 +120,14 @@ TEST(RefreshAll, ShowsEveryViewWithExactlyOneOutline) {
     session.state.CurrentCharacter = 77;
     session.set.ColorTable[77][3] = 0x5C;
     // Leave a stale outline on the visible surface; RefreshAll must erase it.
-    DrawSelectionOutline(session.views.pattern.visible, 3);
+    DrawSelectionOutline(session.views.pattern, 3);
     session.RefreshAll();
-    EXPECT_EQ(CountOutlines(session.views.pattern.visible), 1);
-    EXPECT_EQ(session.views.pattern.visible.pixel(PatternCellX(77), PatternCellY(77)), kSelectionOutlineColor);
-    // The outline is drawn on the visible surface only.
-    EXPECT_EQ(CountOutlines(session.views.pattern.buffer), 0);
-    EXPECT_EQ(session.views.ecran.visible, session.views.ecran.buffer);
-    EXPECT_EQ(session.views.caractere.visible, session.views.caractere.buffer);
+    EXPECT_EQ(CountOutlines(session.views.pattern.visible()), 1);
+    EXPECT_EQ(session.views.pattern.visible().pixel(PatternCellX(77), PatternCellY(77)), kSelectionOutlineColor);
+    // The outline is drawn on the visible surface only, never into the image.
+    EXPECT_EQ(CountOutlines(session.views.pattern.image), 0);
+    EXPECT_EQ(session.views.pattern.outline, (OutlineRect{PatternCellX(77), PatternCellY(77), 16, 16, kSelectionOutlineColor}));
+    EXPECT_FALSE(session.views.ecran.outline || session.views.caractere.outline || session.views.sprite.outline);
     EXPECT_EQ(session.views.swatch[6], Color(12));
     EXPECT_EQ(session.views.swatch[7], Color(5));
     EXPECT_EQ(session.views.noCaractere, "77 (0x4D)");
@@ -136,11 +136,11 @@ TEST(RefreshAll, ShowsEveryViewWithExactlyOneOutline) {
 TEST(PlotScreenPixel, ChangesEveryOccurrenceAndNothingElse) {
     EditorSession session;
     session.RefreshAll();
-    const Raster before = session.views.ecran.buffer;
+    const Raster before = session.views.ecran.image;
     session.state.CurrentCharacter = 66;
     session.DrawCharacterView();
     session.PlotScreenPixel(3, 2, 1);
-    EXPECT_EQ(session.views.ecran.buffer, before);  // character 66 is nowhere on the screen
+    EXPECT_EQ(session.views.ecran.image, before);  // character 66 is nowhere on the screen
 
     session.set.NameTable[0][0] = 66;
     session.set.NameTable[5][7] = 66;
@@ -148,13 +148,14 @@ TEST(PlotScreenPixel, ChangesEveryOccurrenceAndNothingElse) {
     session.PlotScreenPixel(3, 2, 1);
     Raster expected = before;
     for (auto [column, row] : {std::pair{0, 0}, {5, 7}, {31, 23}}) expected.setPixel(8 * column + 3, 8 * row + 2, Color(4));
-    EXPECT_EQ(session.views.ecran.buffer, expected);
+    EXPECT_EQ(session.views.ecran.image, expected);
 }
 
 TEST(Surfaces, StartDarkNavy) {
     EditorSession session;
     for (const Surface* surface : {&session.views.ecran, &session.views.pattern, &session.views.caractere, &session.views.sprite}) {
-        EXPECT_EQ(surface->visible.pixel(0, 0), MakeRgb32(0, 0, 64));
-        EXPECT_EQ(surface->buffer.pixel(surface->buffer.width() - 1, surface->buffer.height() - 1), MakeRgb32(0, 0, 64));
+        EXPECT_EQ(surface->visible().pixel(0, 0), MakeRgb32(0, 0, 64));
+        EXPECT_EQ(surface->image.pixel(surface->image.width() - 1, surface->image.height() - 1), MakeRgb32(0, 0, 64));
+        EXPECT_FALSE(surface->outline) << "no outline before the first drawing";
     }
 }

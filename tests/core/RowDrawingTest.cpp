@@ -3,70 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
+#include "ReferenceViews.h"
 #include "editor/EditorSession.h"
-#include "view/Render.h"
 #include "view/ViewImage.h"
 
 using namespace tavik;
+using namespace tavik::testing;
 
 namespace {
 
 const Palette kPalette;
-
-// Pixel (x, y) of a row, z x z at a time, each its own clipped fill.
-void ReferenceRow(Raster& target, Byte p, Rgb32 foreground, Rgb32 background, int x0, int y0, int z) {
-    for (int x = 0; x < 8; ++x) target.fillRect(x0 + z * x, y0, z, z, (p & BitMask[x]) ? foreground : background);
-}
-void ReferenceCharacter(Raster& target, const GraphicsSet& set, int n, int x0, int y0, int z) {
-    for (int k = 0; k < 8; ++k) {
-        const Byte c = set.ColorTable[n][k];
-        ReferenceRow(target, set.PatternTable[n][k], DisplayColor(kPalette, c >> 4), DisplayColor(kPalette, c & 15), x0, y0 + z * k, z);
-    }
-}
-Raster ReferenceScreen(const GraphicsSet& set) {
-    Raster image(256, 192, Surface::kNavy);
-    for (int column = 0; column < 32; ++column)
-        for (int row = 0; row < 24; ++row) ReferenceCharacter(image, set, set.NameTable[column][row], 8 * column, 8 * row, 1);
-    return image;
-}
-Raster ReferencePatterns(const GraphicsSet& set) {
-    Raster image(512, 128, Surface::kNavy);
-    for (int n = 0; n < 256; ++n) ReferenceCharacter(image, set, n, 16 * (n / 8), 16 * (n % 8), 2);
-    return image;
-}
-Raster ReferenceCharacterView(const GraphicsSet& set, int n) {
-    Raster image(80, 80, Surface::kNavy);
-    ReferenceCharacter(image, set, n, 0, 0, 10);
-    return image;
-}
-Raster ReferenceSprite(const GraphicsSet& set, int s) {
-    Raster image(128, 128, Surface::kNavy);
-    const Rgb32 foreground = DisplayColor(kPalette, set.SpriteColorTable[s] & 15), background = DisplayColor(kPalette, 0);
-    for (int h = 0; h < 2; ++h)
-        for (int y = 0; y < 16; ++y) ReferenceRow(image, set.SpritePatternTable[s][y + 16 * h], foreground, background, 64 * h, 8 * y, 8);
-    return image;
-}
-
-// Random tables with many rows of pattern 0 and 255 (the rule's single fills).
-GraphicsSet RandomSet(std::mt19937& random) {
-    auto byte = [&] {
-        const unsigned r = random();
-        return (r & 7) == 0 ? Byte(0) : (r & 7) == 1 ? Byte(255) : Byte(r >> 8);
-    };
-    GraphicsSet set;
-    for (auto& rows : set.PatternTable)
-        for (Byte& b : rows) b = byte();
-    for (auto& rows : set.ColorTable)
-        for (Byte& b : rows) b = Byte(random());
-    for (auto& column : set.NameTable)
-        for (Byte& b : column) b = Byte(random());
-    for (auto& sprite : set.SpritePatternTable)
-        for (Byte& b : sprite) b = byte();
-    for (Byte& b : set.SpriteColorTable) b = Byte(random());
-    return set;
-}
 
 }  // namespace
 
@@ -81,10 +27,11 @@ TEST(RowDrawing, EveryViewEqualsThePerPixelDrawingForRandomTables) {
         session.state.CurrentSprite = int(random() % 64);
         session.RefreshAll();
         const GraphicsSet& set = session.set;
-        EXPECT_TRUE(session.views.ecran.buffer == ReferenceScreen(set)) << "round " << round;
-        EXPECT_TRUE(session.views.pattern.buffer == ReferencePatterns(set)) << "round " << round;
-        EXPECT_TRUE(session.views.caractere.buffer == ReferenceCharacterView(set, session.state.CurrentCharacter)) << "round " << round;
-        EXPECT_TRUE(session.views.sprite.buffer == ReferenceSprite(set, session.state.CurrentSprite)) << "round " << round;
+        EXPECT_TRUE(session.views.ecran.image == ReferenceScreen(set)) << "round " << round;
+        EXPECT_TRUE(session.views.pattern.image == ReferencePatterns(set)) << "round " << round;
+        EXPECT_TRUE(session.views.pattern.visible() == ReferencePatternsSeen(set, session.state.CurrentCharacter)) << "round " << round;
+        EXPECT_TRUE(session.views.caractere.image == ReferenceCharacterView(set, session.state.CurrentCharacter)) << "round " << round;
+        EXPECT_TRUE(session.views.sprite.image == ReferenceSprite(set, session.state.CurrentSprite)) << "round " << round;
         EXPECT_TRUE(DrawViewImage(set, kPalette, ViewKind::Screen) == ReferenceScreen(set));
         EXPECT_TRUE(DrawViewImage(set, kPalette, ViewKind::Patterns) == ReferencePatterns(set));
     }
@@ -109,10 +56,10 @@ TEST(RowDrawing, PatchedViewsEqualThePerPixelDrawingAfterRandomEdits) {
         }
         if (i % 300 != 299) continue;
         const GraphicsSet& set = session.set;
-        ASSERT_TRUE(session.views.ecran.buffer == ReferenceScreen(set)) << "after event " << i;
-        ASSERT_TRUE(session.views.pattern.buffer == ReferencePatterns(set)) << "after event " << i;
-        ASSERT_TRUE(session.views.caractere.buffer == ReferenceCharacterView(set, session.state.CurrentCharacter)) << "after event " << i;
-        ASSERT_TRUE(session.views.sprite.buffer == ReferenceSprite(set, session.state.CurrentSprite)) << "after event " << i;
+        ASSERT_TRUE(session.views.ecran.image == ReferenceScreen(set)) << "after event " << i;
+        ASSERT_TRUE(session.views.pattern.image == ReferencePatterns(set)) << "after event " << i;
+        ASSERT_TRUE(session.views.caractere.image == ReferenceCharacterView(set, session.state.CurrentCharacter)) << "after event " << i;
+        ASSERT_TRUE(session.views.sprite.image == ReferenceSprite(set, session.state.CurrentSprite)) << "after event " << i;
     }
 }
 

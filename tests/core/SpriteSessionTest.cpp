@@ -36,12 +36,12 @@ protected:
         session.RefreshAll();
     }
 
-    Rgb32 Shown(int y, int x) const { return session.views.sprite.visible.pixel(8 * x + 3, 8 * y + 3); }
+    Rgb32 Shown(int y, int x) const { return session.views.sprite.visible().pixel(8 * x + 3, 8 * y + 3); }
     Rgb32 Color(int n) const { return DisplayColor(session.palette, n); }
     void ExpectSpriteViewMatchesTables() const {
         const Views expected = session.ExpectedViews();
-        EXPECT_TRUE(session.views.sprite.visible == expected.sprite.visible);
-        EXPECT_TRUE(session.views.sprite.buffer == expected.sprite.buffer);
+        EXPECT_TRUE(session.views.sprite.visible() == expected.sprite.visible());
+        EXPECT_TRUE(session.views.sprite.image == expected.sprite.image);
         EXPECT_EQ(session.views.noSprite, expected.noSprite);
     }
 
@@ -72,11 +72,11 @@ TEST_F(SpriteSession, PaintingSetsWithLeftAndClearsWithRight) {
 TEST_F(SpriteSession, PaintingThatChangesNothingLeavesModifiedAndTheViewAlone) {
     session.set.SpritePatternTable[0].fill(0);
     session.set.SpritePatternTable[0][3] = 0x01;  // row 3, column 7, not yet drawn
-    const Raster before = session.views.sprite.visible;
+    const Raster before = session.views.sprite.visible();
     session.SpriteMouse(kLeftButton, 7 * 8 + 4.0, 3 * 8 + 4.0);
     session.SpriteMouse(kRightButton, 2 * 8 + 4.0, 9 * 8 + 4.0);  // already clear
     EXPECT_FALSE(session.state.Modified);
-    EXPECT_TRUE(session.views.sprite.visible == before);
+    EXPECT_TRUE(session.views.sprite.visible() == before);
     EXPECT_EQ(session.set.SpritePatternTable[0][3], 0x01);
 }
 
@@ -119,9 +119,9 @@ TEST_F(SpriteSession, NextAndPreviousWrapAndRedrawOnlyTheSpriteView) {
     EXPECT_EQ(Shown(0, 0), Color(9));
     ExpectSpriteViewMatchesTables();
     EXPECT_FALSE(session.state.Modified);
-    EXPECT_TRUE(session.views.ecran.visible == before.ecran.visible);
-    EXPECT_TRUE(session.views.pattern.visible == before.pattern.visible);
-    EXPECT_TRUE(session.views.caractere.visible == before.caractere.visible);
+    EXPECT_TRUE(session.views.ecran.visible() == before.ecran.visible());
+    EXPECT_TRUE(session.views.pattern.visible() == before.pattern.visible());
+    EXPECT_TRUE(session.views.caractere.visible() == before.caractere.visible());
 }
 
 TEST_F(SpriteSession, ColorCyclesAndBringsAnyByteIntoRange) {
@@ -226,8 +226,8 @@ TEST_F(SpriteSession, EveryOperationRedrawsOnlyTheSpriteViewAndKeepsTheColours) 
         (session.*op.action)();
         EXPECT_EQ(session.set.SpriteColorTable, colours) << op.name;
         ExpectSpriteViewMatchesTables();
-        EXPECT_TRUE(session.views.ecran.visible == before.ecran.visible) << op.name;
-        EXPECT_TRUE(session.views.pattern.visible == before.pattern.visible) << op.name;
-        EXPECT_TRUE(session.views.caractere.visible == before.caractere.visible) << op.name;
+        EXPECT_TRUE(session.views.ecran.visible() == before.ecran.visible()) << op.name;
+        EXPECT_TRUE(session.views.pattern.visible() == before.pattern.visible()) << op.name;
+        EXPECT_TRUE(session.views.caractere.visible() == before.caractere.visible()) << op.name;
     }
 }

@@ -142,7 +142,7 @@ TEST(UndoSession, EveryActionUndoesAndRedoesToTheRecordedStates) {
         }
         ASSERT_TRUE(s.set == states[position]) << "step " << i;
     }
-    EXPECT_TRUE(s.views.ecran.visible == s.ExpectedViews().ecran.visible);
+    EXPECT_TRUE(s.views.ecran.visible() == s.ExpectedViews().ecran.visible());
 }
 
 // Undo selects the one character or sprite a step changed, redraws every
@@ -152,10 +152,10 @@ TEST(UndoSession, UndoSelectsWhatItChangedAndFollowsTheSavedState) {
     s.RefreshAll();
     auto expectViews = [&](const char* when) {
         const Views expected = s.ExpectedViews();
-        EXPECT_TRUE(s.views.ecran.visible == expected.ecran.visible) << when;
-        EXPECT_TRUE(s.views.pattern.visible == expected.pattern.visible) << when;
-        EXPECT_TRUE(s.views.caractere.visible == expected.caractere.visible) << when;
-        EXPECT_TRUE(s.views.sprite.visible == expected.sprite.visible) << when;
+        EXPECT_TRUE(s.views.ecran.visible() == expected.ecran.visible()) << when;
+        EXPECT_TRUE(s.views.pattern.visible() == expected.pattern.visible()) << when;
+        EXPECT_TRUE(s.views.caractere.visible() == expected.caractere.visible()) << when;
+        EXPECT_TRUE(s.views.sprite.visible() == expected.sprite.visible()) << when;
         EXPECT_EQ(s.views.noCaractere, expected.noCaractere) << when;
         EXPECT_EQ(s.views.noSprite, expected.noSprite) << when;
     };

@@ -117,8 +117,8 @@ const ButtonCase kButtons[] = {
      [](MainWindow& window, Expected&) {
          Views& views = window.session().views;
          for (Surface* surface : {&views.ecran, &views.pattern, &views.caractere, &views.sprite}) {
-             surface->buffer.fill(MakeRgb32(255, 0, 255));
-             surface->visible.fill(MakeRgb32(255, 0, 255));
+             surface->image.fill(MakeRgb32(255, 0, 255));
+             surface->outline = OutlineRect{1, 2, 3, 4, MakeRgb32(255, 0, 255)};
          }
          views.swatch.fill(MakeRgb32(255, 0, 255));
          views.noCaractere = views.noSprite = "?";

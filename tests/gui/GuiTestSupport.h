@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "editor/MainWindow.h"
@@ -68,23 +69,24 @@ inline QImage Grab(MainWindow& window, const char* surfaceName) {
     return Child<QWidget>(window, surfaceName)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The visible surfaces equal what a fresh RefreshAll would draw from the
-// tables, the widgets paint exactly those surfaces, and the number labels and
-// row swatches show what the tables give.
+// The views' images and outlines equal what a fresh RefreshAll would draw
+// from the tables, the widgets paint exactly those images with the outline
+// over them, and the number labels and row swatches show what the tables give.
 inline void ExpectViewsMatchTables(MainWindow& window) {
     const Views expected = window.session().ExpectedViews();
     const Views& actual = window.session().views;
-    EXPECT_TRUE(actual.ecran.visible == expected.ecran.visible) << "ECRAN drifted from the tables";
-    EXPECT_TRUE(actual.caractere.visible == expected.caractere.visible) << "CARACTERE drifted from the tables";
-    EXPECT_TRUE(actual.sprite.visible == expected.sprite.visible) << "SPRITE drifted from the tables";
-    EXPECT_TRUE(actual.pattern.visible == expected.pattern.visible) << "PATTERN drifted from the tables";
+    for (auto [name, a, e] : {std::tuple{"ECRAN", &actual.ecran, &expected.ecran}, {"PATTERN", &actual.pattern, &expected.pattern},
+                              {"CARACTERE", &actual.caractere, &expected.caractere}, {"SPRITE", &actual.sprite, &expected.sprite}}) {
+        EXPECT_TRUE(a->image == e->image) << name << " drifted from the tables";
+        EXPECT_TRUE(a->outline == e->outline) << name << " shows an outline where a fresh drawing shows none, or misses one";
+    }
     EXPECT_EQ(actual.swatch, expected.swatch);
     EXPECT_EQ(actual.noCaractere, expected.noCaractere);
     EXPECT_EQ(actual.noSprite, expected.noSprite);
     QApplication::processEvents();
     for (auto [name, surface] : {std::pair{"ECRAN", &actual.ecran}, {"PATTERN", &actual.pattern}, {"CARACTERE", &actual.caractere},
                                  {"SPRITE", &actual.sprite}})
-        EXPECT_TRUE(Grab(window, name) == ToImage(surface->visible)) << name << " widget does not paint its visible surface";
+        EXPECT_TRUE(Grab(window, name) == ToImage(surface->visible())) << name << " widget does not paint its visible surface";
     EXPECT_EQ(LabelText(window, "NOCARACTERE").toStdString(), expected.noCaractere);
     EXPECT_EQ(LabelText(window, "NOSPRITE").toStdString(), expected.noSprite);
     for (int i = 0; i < 16; ++i)
