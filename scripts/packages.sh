@@ -2,7 +2,9 @@
 # Safe to run again; uses sudo when not run as root.
 
 BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev pasmo sdcc cc65 poppler-utils"
+# clang with its sanitizer and libFuzzer runtimes, and llvm for the
+# symbolizer that names the lines in sanitizer reports.
+TEST_PACKAGES="libgtest-dev libbenchmark-dev pasmo sdcc cc65 poppler-utils clang libclang-rt-14-dev llvm"
 
 ensure_packages() {
     local missing=()

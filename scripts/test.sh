@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite headless.
+# Builds everything and runs the whole test suite headless; then builds it
+# again with clang, AddressSanitizer and UndefinedBehaviorSanitizer (leak
+# checking on), runs the suite there and each fuzz target for a few seconds.
+# Both builds must pass.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/packages.sh"
@@ -9,3 +12,14 @@ configure_build "$root" "$build"
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# Any sanitizer finding fails its test; set before building, since the test
+# lists are read by running the test programs.
+export ASAN_OPTIONS="detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+asan="$root/build/asan"
+configure_build "$root" "$asan" -DCMAKE_CXX_COMPILER=clang++ -DTAVIK_FUZZ=ON -DTAVIK_BUILD_BENCH=OFF
+cmake --build "$asan"
+ctest --test-dir "$asan" --output-on-failure -j "$(nproc)"
+bash "$root/scripts/fuzz.sh" "$asan" "${TAVIK_FUZZ_SECONDS:-5}"

@@ -217,6 +217,15 @@ DatLoad ReadDatFile(const std::string& path, GraphicsSet& set) {
     DatLoad result;
     std::string bytes;
     if (!ReadAcceptedBytes(path, bytes, result.refusal)) return result;
+    return ReadDatFileBytes(path, bytes, set);
+}
+
+DatLoad ReadDatFileBytes(const std::string& path, std::string_view bytes, GraphicsSet& set) {
+    DatLoad result;
+    if (!bytes.starts_with(kDatSignature)) {
+        result.refusal = path + " does not begin with \"" + std::string(kDatSignature) + "\"";
+        return result;
+    }
     GraphicsSet read = set;
     result.incomplete = ReadDatBytes(bytes, read);
     set = read;

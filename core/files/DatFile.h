@@ -55,6 +55,11 @@ struct DatLoad {
 // only then replaces the set.
 DatLoad ReadDatFile(const std::string& path, GraphicsSet& set);
 
+// What ReadDatFile does with the bytes it read from path (named in the
+// messages): the acceptance rule, then the parse over a copy of the set.
+// The size limit is the reader's; the fuzz target calls this directly.
+DatLoad ReadDatFileBytes(const std::string& path, std::string_view bytes, GraphicsSet& set);
+
 // The acceptance check alone, as the Open dialog asks it: empty when the file
 // would be loaded, else the refusal.
 std::string DatFileRefusal(const std::string& path);
