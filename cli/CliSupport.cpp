@@ -1,8 +1,8 @@
 #include "CliSupport.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "files/DatFile.h"
@@ -16,26 +16,29 @@ const char kUsage[] =
     "Commands:\n"
     "  new [--force] OUT.dat        write the graphics file of a new document;\n"
     "                               an existing OUT is replaced only with --force\n"
-    "  render IN.dat OUT.png [--view VIEW] [--scale K]\n"
-    "                               draw a view of a graphics file as a PNG image\n"
-    "  print IN.dat OUT.pdf [--paper letter|a4|b5]\n"
+    "  render IN.dat OUT.png [--view VIEW] [--scale K] [--force]\n"
+    "                               draw a view of a graphics file as a PNG image,\n"
+    "                               or BMP, PPM or JPEG when OUT ends in .bmp,\n"
+    "                               .ppm, .jpg or .jpeg (in any case)\n"
+    "  print IN.dat OUT.pdf [--paper letter|a4|b5] [--force]\n"
     "                               write the editor's pattern-table print sheet,\n"
     "                               four pages, as a PDF document (default letter)\n"
-    "  export-c IN.dat OUT.c [--rle] [--lines START-END]\n"
+    "  export-c IN.dat OUT.c [--rle] [--lines START-END] [--force]\n"
     "                               write the tables as C source, as the editor's\n"
     "                               Export to C does; --rle encodes them, and\n"
     "                               --lines (0-23) limits the encoded screen\n"
-    "  export-asm IN.dat OUT.asm    write the tables as assembler source\n"
-    "  save-font IN.dat OUT.fcv [--name NAME]\n"
+    "  export-asm IN.dat OUT.asm [--force]\n"
+    "                               write the tables as assembler source\n"
+    "  save-font IN.dat OUT.fcv [--name NAME] [--force]\n"
     "                               write the pattern table as a font file, as\n"
     "                               the editor's Save Pattern As Font does (name\n"
     "                               NONAME unless given)\n"
-    "  load-font IN.dat FONT OUT.dat\n"
+    "  load-font IN.dat FONT OUT.dat [--force]\n"
     "                               load a font into the pattern table: FONT is a\n"
     "                               font file (.fcv) or builtin:1 .. builtin:6;\n"
     "                               OUT may be IN itself\n"
     "  import IMAGE OUT.dat [--dither none|ordered|diffusion] [--chars FIRST-LAST]\n"
-    "         [--base IN.dat] [--fit] [--report]\n"
+    "         [--base IN.dat] [--fit] [--report] [--force]\n"
     "                               turn a PNG picture into characters, row colours\n"
     "                               and the screen; --chars limits the characters\n"
     "                               it uses (default 0-255), --base keeps the rest\n"
@@ -52,8 +55,11 @@ const char kUsage[] =
     "  sprite N        sprite N (0-63) at zoom 8, 128 x 128 pixels\n"
     "\n"
     "--scale K enlarges the image K times (1-16) without smoothing.\n"
-    "OUT may be \"-\" for standard output. No output may replace an input file of\n"
-    "another kind.\n";
+    "OUT may be \"-\" for standard output (render writes PNG there). An existing\n"
+    "OUT is replaced only when it is empty or holds what the command writes: a\n"
+    "graphics file, a font file, an image of OUT's format, a PDF document, an\n"
+    "earlier output of the same export; --force replaces any file. No output may\n"
+    "replace an input file of another kind, not even with --force.\n";
 
 int UsageError(const std::string& reason) {
     std::fprintf(stderr, "tavik-cli: %s\n", reason.c_str());
@@ -96,16 +102,22 @@ std::optional<int> ParseNumber(const std::string& text, int low, int high) {
 
 namespace {
 
-const char* KindName(FileKind kind) {
+// The output written over an input, for its refusal.
+const char* WrittenKindName(FileKind kind) {
     switch (kind) {
-    case FileKind::Dat: return "a graphics file";
-    case FileKind::Png: return "a PNG image";
-    case FileKind::C: return "C source";
-    case FileKind::Asm: return "assembler source";
-    case FileKind::Pdf: return "a PDF document";
-    case FileKind::Fcv: return "a font file";
+    case FileKind::CExport: return "C source";
+    case FileKind::AsmExport: return "assembler source";
+    default: return FileKindName(kind);
     }
-    return "another file";
+}
+
+// What a command writes, as the refusal to replace another file names it.
+std::string ExpectedKindName(FileKind kind) {
+    switch (kind) {
+    case FileKind::CExport: return "an earlier export-c output";
+    case FileKind::AsmExport: return "an earlier export-asm output";
+    default: return FileKindName(kind);
+    }
 }
 
 }  // namespace
@@ -113,14 +125,14 @@ const char* KindName(FileKind kind) {
 std::string OutputOverInputRefusal(const std::string& output, FileKind outputKind, const std::string& input,
                                    FileKind inputKind) {
     if (output == "-" || outputKind == inputKind || !IsSameFile(output, input)) return {};
-    std::string refusal = "refusing to replace the input file " + input + " with " + KindName(outputKind);
+    std::string refusal = "refusing to replace the input file " + input + " with " + WrittenKindName(outputKind);
     if (output != input) refusal += " (" + output + " is the same file)";
     return refusal;
 }
 
 std::string ExistingOutputRefusal(const std::string& path) {
-    struct stat st {};
-    if (path == "-" || lstat(path.c_str(), &st) != 0) return {};
+    // A symbolic link counts by what it names: a dangling one, nothing.
+    if (path == "-" || KindOfPath(path).node == FileNode::Missing) return {};
     return path + " already exists; give --force to replace it";
 }
 
@@ -129,11 +141,52 @@ bool WriteOutput(const std::string& path, const std::string& bytes, std::string*
     return WriteFileAtomically(path, bytes, error);
 }
 
+bool IsWrittenInPlace(const std::string& path) {
+    if (path == "-") return true;
+    const FileNode node = KindOfPath(path).node;
+    return node == FileNode::Fifo || node == FileNode::CharacterDevice;
+}
+
+std::string ReplaceRefusal(const std::string& path, FileKind kind, bool force) {
+    if (path == "-") return {};
+    const PathKind there = KindOfPath(path);
+    // Whatever is no regular file is written in place, refused by the
+    // writer, or (a path that cannot be looked at) fails there with the
+    // system's reason.
+    if (there.node != FileNode::Regular || force) return {};
+    if (!there.error.empty())
+        return path + ": cannot be read to tell what it holds (" + there.error + "); give --force to replace it";
+    if (there.kind == kind || there.kind == FileKind::Empty) return {};
+    return path + ": holds " + FileKindName(there.kind) + ", not " + ExpectedKindName(kind) +
+           "; give --force to replace it";
+}
+
+int WriteCommandOutput(const std::string& path, FileKind kind, bool force, const std::string& bytes) {
+    if (const std::string refusal = ReplaceRefusal(path, kind, force); !refusal.empty()) return Failure(refusal);
+    std::string error;
+    if (!WriteOutput(path, bytes, &error)) return Failure(error);
+    return 0;
+}
+
 std::string InputOutputUsage(const std::string& command, const std::vector<std::string>& files) {
     if (files.size() < 2) return command + ": missing " + (files.empty() ? "input and output files" : "output file");
     if (files.size() > 2) return command + ": too many arguments";
     return {};
 }
+
+namespace {
+
+// " at line N," with N the number of the file's last line, counted by line
+// feeds (a last line without one counts too). Only a regular file is read a
+// second time; for a pipe, nothing.
+std::string WhereItEnds(const std::string& path) {
+    std::string bytes;
+    if (KindOfPath(path).node != FileNode::Regular || !ReadWholeFile(path, bytes, nullptr, kMaxDatFileSize)) return {};
+    const std::size_t feeds = std::size_t(std::count(bytes.begin(), bytes.end(), '\n'));
+    return " at line " + std::to_string(feeds + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0)) + ",";
+}
+
+}  // namespace
 
 GraphicsSet NewDocumentTables() {
     GraphicsSet set;
@@ -149,7 +202,9 @@ bool LoadInput(const std::string& path, GraphicsSet& set) {
         Failure(load.refusal);
         return false;
     }
-    if (!load.warning.empty()) Warn(load.warning);
+    if (load.incomplete)
+        Warn(path + " ends" + WhereItEnds(path) + " before its " + DatTableName(*load.incomplete) +
+             " is complete; the values it does not reach were not read.");
     return true;
 }
 

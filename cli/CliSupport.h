@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/FileKind.h"
 #include "model/GraphicsSet.h"
 
 namespace tavik::cli {
@@ -53,22 +54,37 @@ bool LoadInput(const std::string& path, GraphicsSet& set);
 // A whole decimal number within [low, high], nothing else.
 std::optional<int> ParseNumber(const std::string& text, int low, int high);
 
-// What a command reads or writes, for the refusal below.
-enum class FileKind { Dat, Png, C, Asm, Pdf, Fcv };
-
 // Empty when output may be written, else why not: output names the same file
 // as the input (any spelling, a hard or symbolic link) and is of another kind,
 // which would destroy the input. A file of the input's own kind may replace
-// it: the input has been read whole before, and the write is atomic.
+// it: the input has been read whole before, and the write is atomic. --force
+// changes nothing here.
 std::string OutputOverInputRefusal(const std::string& output, FileKind outputKind, const std::string& input,
                                    FileKind inputKind);
 
-// Empty when nothing exists under path (or path is "-"), else the refusal of
-// a command that replaces files only when told to.
+// Empty when nothing exists under path (or path is "-"; a symbolic link
+// counts by its target), else the refusal of a command that replaces files
+// only when told to.
 std::string ExistingOutputRefusal(const std::string& path);
+
+// Whether path is written in place rather than replaced: "-", a FIFO or a
+// character device (symbolic links followed).
+bool IsWrittenInPlace(const std::string& path);
+
+// Empty when an output of kind may go to path, else the refusal ("out.c:
+// holds a font file, not an earlier export-c output; give --force to replace
+// it"). Allowed: nothing there, an empty file, a file of that kind, "-", a
+// FIFO or a character device (never read to check), and with force any
+// regular file. A folder, a block device or a socket is left to the writer,
+// which refuses it whatever force says.
+std::string ReplaceRefusal(const std::string& path, FileKind kind, bool force);
 
 // Writes the whole output: "-" is standard output; a file is replaced only
 // once every byte is on disk, a device or FIFO is written in place.
 bool WriteOutput(const std::string& path, const std::string& bytes, std::string* error);
+
+// What a writing command does last: checks ReplaceRefusal right before the
+// write, then writes. The exit code: 0, or 1 with the reason printed.
+int WriteCommandOutput(const std::string& path, FileKind kind, bool force, const std::string& bytes);
 
 }  // namespace tavik::cli

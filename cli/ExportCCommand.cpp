@@ -1,5 +1,5 @@
-// export-c IN.dat OUT.c [--rle] [--lines START-END]: the C source of a
-// graphics file, as the editor's "Export to C" writes it.
+// export-c IN.dat OUT.c [--rle] [--lines START-END] [--force]: the C source
+// of a graphics file, as the editor's "Export to C" writes it.
 #include "CliSupport.h"
 #include "Commands.h"
 #include "export/CSource.h"
@@ -26,6 +26,7 @@ bool ParseLines(const std::string& text, CExportOptions& options) {
 int RunExportC(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     CExportOptions options;
+    bool lines = false, force = false;
     ArgumentReader reader(args);
     while (const auto arg = reader.next()) {
         if (!arg->option) {
@@ -33,10 +34,13 @@ int RunExportC(const std::vector<std::string>& args) {
         } else if (arg->text == "--rle") {
             options.rle = true;
         } else if (arg->text == "--lines") {
-            const auto lines = reader.value();
-            if (!lines) return UsageError("export-c: --lines needs START-END");
-            if (!ParseLines(*lines, options))
-                return UsageError("export-c: bad line range '" + *lines + "' (START-END, 0 <= START <= END <= 23)");
+            const auto range = reader.value();
+            if (!range) return UsageError("export-c: --lines needs START-END");
+            if (!ParseLines(*range, options))
+                return UsageError("export-c: bad line range '" + *range + "' (START-END, 0 <= START <= END <= 23)");
+            lines = true;
+        } else if (arg->text == "--force") {
+            force = true;
         } else {
             return UsageError("export-c: unknown option '" + arg->text + "'");
         }
@@ -44,16 +48,15 @@ int RunExportC(const std::vector<std::string>& args) {
     if (const std::string reason = InputOutputUsage("export-c", files); !reason.empty()) return UsageError(reason);
     const std::string& in = files[0];
     const std::string& out = files[1];
-    if (const std::string refusal = OutputOverInputRefusal(out, FileKind::C, in, FileKind::Dat); !refusal.empty())
+    if (const std::string refusal = OutputOverInputRefusal(out, FileKind::CExport, in, FileKind::Dat); !refusal.empty())
         return Failure(refusal);
 
     GraphicsSet set;
     if (!LoadInput(in, set)) return 1;
+    if (lines && !options.rle) Warn("--lines limits the encoded screen only; without --rle the whole screen is written");
 
     RleBuffers buffers;
-    std::string error;
-    if (!WriteOutput(out, CSourceText(set, options, buffers), &error)) return Failure(error);
-    return 0;
+    return WriteCommandOutput(out, FileKind::CExport, force, CSourceText(set, options, buffers));
 }
 
 }  // namespace tavik::cli

@@ -1,5 +1,5 @@
 // import IMAGE OUT.dat [--dither none|ordered|diffusion] [--chars FIRST-LAST]
-// [--base IN.dat] [--fit] [--report]: a PNG picture as characters, row
+// [--base IN.dat] [--fit] [--report] [--force]: a PNG picture as characters, row
 // colours and a screen.
 #include <cstdio>
 
@@ -18,6 +18,7 @@ struct ImportJob {
     picture::ImportOptions options;
     std::string base;
     bool report = false;
+    bool force = false;
 };
 
 int ParseImport(const std::vector<std::string>& args, ImportJob& job) {
@@ -49,6 +50,8 @@ int ParseImport(const std::vector<std::string>& args, ImportJob& job) {
             job.options.fit = true;
         } else if (arg->text == "--report") {
             job.report = true;
+        } else if (arg->text == "--force") {
+            job.force = true;
         } else {
             return UsageError("import: unknown option '" + arg->text + "'");
         }
@@ -84,8 +87,7 @@ int RunImport(const std::vector<std::string>& args) {
     if (job.report)
         std::fprintf(stderr, "tavik-cli: mean error %.3f, floor %.3f (CIEDE2000 per pixel)\n", report.meanError,
                      report.floorError);
-    if (!WriteOutput(out, DatFileBytes(set), &error)) return Failure(error);
-    return 0;
+    return WriteCommandOutput(out, FileKind::Dat, job.force, DatFileBytes(set));
 }
 
 }  // namespace tavik::cli

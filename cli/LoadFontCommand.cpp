@@ -1,4 +1,4 @@
-// load-font IN.dat FONT OUT.dat: a graphics file with a font loaded into its
+// load-font IN.dat FONT OUT.dat [--force]: a graphics file with a font loaded into its
 // pattern table, as the editor's Fonts Set menu loads it. FONT is a font
 // file or builtin:1 .. builtin:6 (the menu's "Font #1" .. "Font #6").
 #include "CliSupport.h"
@@ -18,10 +18,12 @@ constexpr std::string_view kBuiltInPrefix = "builtin:";
 
 int RunLoadFont(const std::vector<std::string>& args) {
     std::vector<std::string> files;
+    bool force = false;
     ArgumentReader reader(args);
     while (const auto arg = reader.next()) {
-        if (arg->option) return UsageError("load-font: unknown option '" + arg->text + "'");
-        files.push_back(arg->text);
+        if (!arg->option) files.push_back(arg->text);
+        else if (arg->text == "--force") force = true;
+        else return UsageError("load-font: unknown option '" + arg->text + "'");
     }
     if (files.size() < 3) {
         static const char* const kMissing[] = {"input file, font and output file", "font and output file", "output file"};
@@ -50,13 +52,13 @@ int RunLoadFont(const std::vector<std::string>& args) {
     if (builtIn) {
         FillFonts();
         LoadBuiltInFont(set, *builtIn - 1);
-    } else if (const FcvLoad fontLoad = ReadFcvFile(font, set); !fontLoad.loaded) {
-        return Failure(fontLoad.refusal);
+    } else {
+        const FcvLoad fontLoad = ReadFcvFile(font, set);
+        if (!fontLoad.loaded) return Failure(fontLoad.refusal);
+        if (!fontLoad.warning.empty()) Warn(fontLoad.warning);
     }
 
-    std::string error;
-    if (!WriteOutput(out, DatFileBytes(set), &error)) return Failure(error);
-    return 0;
+    return WriteCommandOutput(out, FileKind::Dat, force, DatFileBytes(set));
 }
 
 }  // namespace tavik::cli

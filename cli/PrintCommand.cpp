@@ -1,4 +1,4 @@
-// print IN.dat OUT.pdf [--paper letter|a4|b5]: the editor's pattern-table
+// print IN.dat OUT.pdf [--paper letter|a4|b5] [--force]: the editor's pattern-table
 // sheet, four pages, as a PDF document. Drawn by the editor's own painter on
 // the offscreen platform, so no display is needed.
 #include <QGuiApplication>
@@ -33,6 +33,7 @@ std::unique_ptr<QGuiApplication> OffscreenApplication() {
 int RunPrint(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     SheetPaper paper = SheetPaper::Letter;
+    bool force = false;
     ArgumentReader reader(args);
     while (const auto arg = reader.next()) {
         if (!arg->option) {
@@ -43,6 +44,8 @@ int RunPrint(const std::vector<std::string>& args) {
             const auto chosen = PaperFromName(*name);
             if (!chosen) return UsageError("print: unknown paper '" + *name + "' (letter, a4 or b5)");
             paper = *chosen;
+        } else if (arg->text == "--force") {
+            force = true;
         } else {
             return UsageError("print: unknown option '" + arg->text + "'");
         }
@@ -63,9 +66,7 @@ int RunPrint(const std::vector<std::string>& args) {
                                [&palette](int c) { return lepalette(palette, c); }};
     const QByteArray pdf = PatternSheetPdf(paper, queries);
     if (pdf.isEmpty()) return Failure("Cannot draw the print sheet");
-    std::string error;
-    if (!WriteOutput(out, std::string(pdf.constData(), std::size_t(pdf.size())), &error)) return Failure(error);
-    return 0;
+    return WriteCommandOutput(out, FileKind::Pdf, force, std::string(pdf.constData(), std::size_t(pdf.size())));
 }
 
 }  // namespace tavik::cli

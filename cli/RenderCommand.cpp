@@ -1,5 +1,5 @@
-// render IN.dat OUT.png [--view VIEW] [--scale K]: a view of a graphics file
-// as a PNG image.
+// render IN.dat OUT.png [--view VIEW] [--scale K] [--force]: a view of a
+// graphics file as an image, in the format OUT's extension names.
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -7,6 +7,7 @@
 #include "CliSupport.h"
 #include "Commands.h"
 #include "files/DatFile.h"
+#include "files/PathRules.h"
 #include "model/GraphicsSet.h"
 #include "view/RasterImage.h"
 #include "view/ViewImage.h"
@@ -21,7 +22,45 @@ struct RenderJob {
     ViewKind kind = ViewKind::Screen;
     int index = 0;
     int scale = 1;
+    bool force = false;
+    FileKind format = FileKind::Png;
 };
+
+// The formats render writes, by extension (compared without regard to case).
+struct ImageFormat {
+    std::string_view extension;
+    FileKind kind;
+    const char* qtFormat;
+};
+constexpr ImageFormat kImageFormats[] = {
+    {"png", FileKind::Png, "PNG"}, {"bmp", FileKind::Bmp, "BMP"}, {"ppm", FileKind::Ppm, "PPM"},
+    {"jpg", FileKind::Jpeg, "JPG"}, {"jpeg", FileKind::Jpeg, "JPG"},
+};
+
+// The extension of the file name: what follows its last ".", unless that
+// dot begins the name; nothing without one.
+std::optional<std::string> Extension(const std::string& path) {
+    const std::string name = path.substr(path.rfind(kFolderSeparator) + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return std::nullopt;
+    return name.substr(dot + 1);
+}
+
+// The image format of out; nothing for an extension no writer has.
+std::optional<FileKind> OutputFormat(const std::string& out) {
+    const std::optional<std::string> extension = Extension(out);
+    if (!extension || IsWrittenInPlace(out)) return FileKind::Png;
+    for (const ImageFormat& format : kImageFormats)
+        if (extension->size() == format.extension.size() && EndsWithIgnoringCase(*extension, format.extension))
+            return format.kind;
+    return std::nullopt;
+}
+
+const char* QtFormat(FileKind kind) {
+    for (const ImageFormat& format : kImageFormats)
+        if (format.kind == kind) return format.qtFormat;
+    return "PNG";
+}
 
 // Reads the arguments into job; returns 0, or the exit code of bad usage.
 int ParseRender(const std::vector<std::string>& args, RenderJob& job) {
@@ -54,11 +93,18 @@ int ParseRender(const std::vector<std::string>& args, RenderJob& job) {
             const auto k = ParseNumber(*factor, 1, kMaxScale);
             if (!k) return UsageError("render: bad scale '" + *factor + "' (1-" + std::to_string(kMaxScale) + ")");
             job.scale = *k;
+        } else if (arg->text == "--force") {
+            job.force = true;
         } else {
             return UsageError("render: unknown option '" + arg->text + "'");
         }
     }
     if (const std::string reason = InputOutputUsage("render", job.files); !reason.empty()) return UsageError(reason);
+    const std::optional<FileKind> format = OutputFormat(job.files[1]);
+    if (!format)
+        return UsageError("render: cannot write the image format of '" + job.files[1] +
+                          "'; its extension must be png, bmp, ppm, jpg or jpeg (none gives png)");
+    job.format = *format;
     return 0;
 }
 
@@ -69,20 +115,21 @@ int RunRender(const std::vector<std::string>& args) {
     if (const int usage = ParseRender(args, job)) return usage;
     const std::string& in = job.files[0];
     const std::string& out = job.files[1];
-    if (const std::string refusal = OutputOverInputRefusal(out, FileKind::Png, in, FileKind::Dat); !refusal.empty())
+    if (const std::string refusal = OutputOverInputRefusal(out, job.format, in, FileKind::Dat); !refusal.empty())
         return Failure(refusal);
 
     GraphicsSet set;
     if (!LoadInput(in, set)) return 1;
 
     const Raster raster = ScaleRaster(DrawViewImage(set, Palette(), job.kind, job.index), job.scale);
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray image;
+    QBuffer buffer(&image);
     buffer.open(QIODevice::WriteOnly);
-    if (!WrapRaster(raster).save(&buffer, "PNG")) return Failure("Cannot encode the PNG image");
-    std::string error;
-    if (!WriteOutput(out, std::string(png.constData(), std::size_t(png.size())), &error)) return Failure(error);
-    return 0;
+    // JPEG at its best quality: pixel art suffers most from its losses.
+    const int quality = job.format == FileKind::Jpeg ? 100 : -1;
+    if (!WrapRaster(raster).save(&buffer, QtFormat(job.format), quality))
+        return Failure(std::string("Cannot encode the ") + QtFormat(job.format) + " image");
+    return WriteCommandOutput(out, job.format, job.force, std::string(image.constData(), std::size_t(image.size())));
 }
 
 }  // namespace tavik::cli

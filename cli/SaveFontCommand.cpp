@@ -1,4 +1,4 @@
-// save-font IN.dat OUT.fcv [--name NAME]: the pattern table of a graphics
+// save-font IN.dat OUT.fcv [--name NAME] [--force]: the pattern table of a graphics
 // file as a font file, as the editor's "Save Pattern As Font" writes it.
 #include "CliSupport.h"
 #include "Commands.h"
@@ -11,6 +11,7 @@ namespace tavik::cli {
 int RunSaveFont(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     std::string typedName;
+    bool force = false;
     ArgumentReader reader(args);
     while (const auto arg = reader.next()) {
         if (!arg->option) {
@@ -19,6 +20,8 @@ int RunSaveFont(const std::vector<std::string>& args) {
             const auto value = reader.value();
             if (!value) return UsageError("save-font: --name needs a name");
             typedName = *value;
+        } else if (arg->text == "--force") {
+            force = true;
         } else {
             return UsageError("save-font: unknown option '" + arg->text + "'");
         }
@@ -33,10 +36,12 @@ int RunSaveFont(const std::vector<std::string>& args) {
 
     GraphicsSet set;
     if (!LoadInput(in, set)) return 1;
+    // A blank name becoming NONAME is the rule for no name; a character
+    // becoming "?" changes what the user typed.
+    if (*name != typedName && *name != kNoFontName)
+        Warn("the font name '" + typedName + "' is written as '" + *name + "' (a font file holds ASCII only)");
 
-    std::string error;
-    if (!WriteOutput(out, FcvFileBytes(set, *name), &error)) return Failure(error);
-    return 0;
+    return WriteCommandOutput(out, FileKind::Fcv, force, FcvFileBytes(set, *name));
 }
 
 }  // namespace tavik::cli

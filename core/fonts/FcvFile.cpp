@@ -63,6 +63,15 @@ bool ReadAcceptedBytes(const std::string& path, std::string& bytes, std::string&
     return refusal.empty();
 }
 
+// Whether a carriage return without a line feed after it is followed by
+// more bytes: lines that end in CR alone, which the reader takes as one. A CR
+// that ends the file cuts off nothing.
+bool HoldsLoneCarriageReturn(std::string_view bytes) {
+    for (std::size_t at = bytes.find('\r'); at != std::string_view::npos; at = bytes.find('\r', at + 1))
+        if (at + 1 < bytes.size() && bytes[at + 1] != '\n') return true;
+    return false;
+}
+
 // The preview's place of a character: row and column of its glyph.
 struct PreviewCell {
     int firstCode;
@@ -120,26 +129,30 @@ bool WriteFcvFile(const std::string& path, const GraphicsSet& set, std::string_v
 
 bool IsFcvBytes(std::string_view bytes) { return bytes.substr(0, kFcvSignature.size()) == kFcvSignature; }
 
-void ReadFcvBytes(std::string_view bytes, GraphicsSet& set) {
+int ReadFcvBytes(std::string_view bytes, GraphicsSet& set) {
+    int characterLines = 0;
     TextLineReader reader(bytes);
     reader.ReadTextLine();  // the header
     while (!reader.atEnd()) {
         const std::string text = reader.ReadTextLine();
         const std::string_view line = TrimSpaces(text);
         if (line.size() < 4 || line[3] != ':') continue;
+        ++characterLines;
         CharacterRows& rows = set.PatternTable[HexValue(line.substr(0, 2)) & 0xFF];
         for (int i = 0; i < kCharacterRows; ++i) {
             const std::size_t at = std::size_t(3 * i + 5);
             rows[i] = at < line.size() ? Byte(HexValue(line.substr(at, 2))) : 0;
         }
     }
+    return characterLines;
 }
 
 FcvLoad ReadFcvFile(const std::string& path, GraphicsSet& set) {
     FcvLoad result;
     std::string bytes;
     if (!ReadAcceptedBytes(path, bytes, result.refusal)) return result;
-    ReadFcvBytes(bytes, set);
+    if (ReadFcvBytes(bytes, set) == 0 && HoldsLoneCarriageReturn(bytes))
+        result.warning = path + ": no character line could be read (lines must end in LF or CR LF)";
     result.loaded = true;
     return result;
 }

@@ -42,8 +42,9 @@ bool IsFcvBytes(std::string_view bytes);
 // line, trimmed of spaces, whose 4th character is ":" sets the eight rows of
 // the character its first two hexadecimal digits name (rows the line does not
 // reach read as 0; a later line for the same code wins). Other lines are
-// skipped; nothing else of the set changes.
-void ReadFcvBytes(std::string_view bytes, GraphicsSet& set);
+// skipped; nothing else of the set changes. Returns how many character lines
+// were read.
+int ReadFcvBytes(std::string_view bytes, GraphicsSet& set);
 
 // What became of loading a font file.
 struct FcvLoad {
@@ -52,6 +53,12 @@ struct FcvLoad {
     // PATH: ...").
     bool loaded = false;
     std::string refusal;
+    // Set when a loaded file gave no character line although a carriage
+    // return without a line feed after it is followed by more bytes: lines
+    // that end in CR alone are not split (and not reinterpreted), so nothing
+    // was read.
+    // "PATH: no character line could be read (lines must end in LF or CR LF)"
+    std::string warning;
 };
 
 // Reads the file once, applies the acceptance rule and the size limit, then

@@ -22,6 +22,7 @@
 #include "CliTestSupport.h"
 #include "FifoReader.h"
 #include "files/DatFile.h"
+#include "files/FileKind.h"
 #include "model/GraphicsSet.h"
 #include "view/Render.h"
 
@@ -184,6 +185,79 @@ TEST_F(CliTest, RendersToStandardOutput) {
     EXPECT_FALSE(fs::exists(file("-")));
 }
 
+// The extension names the format, in any case; no extension (whatever the
+// folder's name), a FIFO and standard output get PNG. Catches a format
+// written under another's name, a case-sensitive comparison, a lossy
+// writer for a lossless format, and a FIFO judged by its name.
+TEST_F(CliTest, RendersTheFormatItsExtensionNames) {
+    const std::string png = run({"render", input_, "-"}).out;
+    const QImage expected = DecodePng(png);
+    ASSERT_FALSE(expected.isNull());
+    fs::create_directory(file("pics.v2"));
+    const struct { std::string name; FileKind kind; } cases[] = {
+        {"out.png", FileKind::Png}, {"OUT.PNG", FileKind::Png}, {"out.bmp", FileKind::Bmp}, {"out.Bmp", FileKind::Bmp},
+        {"out.ppm", FileKind::Ppm}, {"out.PPM", FileKind::Ppm}, {"out.jpg", FileKind::Jpeg}, {"out.JPG", FileKind::Jpeg},
+        {"out.jpeg", FileKind::Jpeg}, {"out.JPEG", FileKind::Jpeg}, {"out", FileKind::Png}, {"pics.v2/out", FileKind::Png},
+        {".hidden", FileKind::Png}, {"out.png.jpg", FileKind::Jpeg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = run({"render", input_, file(c.name)});
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        const std::string bytes = Slurp(file(c.name));
+        EXPECT_EQ(KindOfBytes(bytes), c.kind);
+        const QImage image = QImage::fromData(QByteArray(bytes.data(), qsizetype(bytes.size())));
+        ASSERT_EQ(image.size(), QSize(256, 192));
+        if (c.kind != FileKind::Jpeg)
+            EXPECT_TRUE(image.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32));
+        if (c.kind == FileKind::Png) EXPECT_TRUE(bytes == png);
+    }
+
+    // The FIFO's name says .gif, yet nothing is refused: it gets PNG.
+    const std::string fifo = file("fifo.gif");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FifoReader reader(fifo);
+    const Result toFifo = run({"render", input_, fifo});
+    EXPECT_TRUE(reader.finish() == png);
+    EXPECT_EQ(toFifo.code, 0) << toFifo.err;
+}
+
+// Catches an unknown extension written as PNG (or as anything), and the
+// refusal not naming what can be written.
+TEST_F(CliTest, RenderRefusesAnExtensionItCannotWrite) {
+    const std::vector<std::string> before = listing();
+    for (const std::string name : {"out.gif", "out.GIF", "out.tiff", "out.svg", "out."}) {
+        SCOPED_TRACE(name);
+        const Result result = run({"render", input_, file(name)});
+        EXPECT_EQ(result.code, 2);
+        EXPECT_EQ(result.err.rfind("tavik-cli: render: ", 0), 0u) << result.err;
+        const std::string reason = result.err.substr(0, result.err.find('\n'));
+        for (const char* format : {"png", "bmp", "ppm", "jpg"}) EXPECT_NE(reason.find(format), std::string::npos) << reason;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(listing(), before);
+    }
+}
+
+// An existing image is replaced only by one of its own format: catches a
+// .jpg output allowed over a PNG because render "writes pictures".
+TEST_F(CliTest, RenderReplacesOnlyAnImageOfTheSameFormat) {
+    const std::string png = run({"render", input_, "-"}).out;
+    Spit(file("old.jpg"), png);
+    const Result refused = run({"render", input_, file("old.jpg")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err,
+              "tavik-cli: " + file("old.jpg") + ": holds a PNG image, not a JPEG image; give --force to replace it\n");
+    EXPECT_TRUE(Slurp(file("old.jpg")) == png);
+
+    ASSERT_EQ(run({"render", input_, file("old.jpg"), "--force"}).code, 0);
+    const std::string jpeg = Slurp(file("old.jpg"));
+    EXPECT_EQ(KindOfBytes(jpeg), FileKind::Jpeg);
+    const Result again = run({"render", input_, file("old.jpg"), "--view", "patterns"});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(QImage(QString::fromStdString(file("old.jpg"))).size(), QSize(512, 128));
+}
+
 // A job that fails reports one line and leaves the output as it was.
 TEST_F(CliTest, FailureExitsOneAndLeavesTheOutput) {
     Spit(file("lower.dat"), "name    DB      $20");
@@ -322,22 +396,33 @@ TEST_F(CliTest, FileWithBareLineFeedsRendersLikeItsOriginal) {
 }
 
 // A file cut short still renders (the tables it does not reach keep a new
-// document's values), with one warning line naming the incomplete table.
+// document's values), with one warning line naming the line where it ends
+// and the incomplete table. From a FIFO, which cannot be read twice, the
+// warning names no line (and the job does not wait for a second writer).
 TEST_F(CliTest, TruncatedFileRendersWithAWarning) {
     const std::string whole = DatFileBytes(SampleSet());
-    const struct { std::string bytes; const char* table; } cases[] = {
-        {"NAME", "name table"},
-        {whole.substr(0, 60 * kDatLineLength + 40), "pattern table"},
-        {whole.substr(0, whole.size() - 10), "sprite colour table"},
+    const std::string tail = " is complete; the values it does not reach were not read.\n";
+    const struct { std::string bytes; std::string where; bool fifo; } cases[] = {
+        {"NAME", " ends at line 1, before its name table", false},
+        {whole.substr(0, 60 * kDatLineLength + 40), " ends at line 61, before its pattern table", false},
+        {whole.substr(0, 200 * kDatLineLength), " ends at line 200, before its colour table", false},
+        {whole.substr(0, whole.size() - 10), " ends at line 436, before its sprite colour table", false},
+        {whole.substr(0, 60 * kDatLineLength + 40), " ends before its pattern table", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.table);
-        Spit(file("cut.dat"), c.bytes);
-        const Result result = run({"render", file("cut.dat"), file("cut.png")});
+        SCOPED_TRACE(c.where);
+        const std::string in = file(c.fifo ? "cut.fifo" : "cut.dat");
+        std::thread writer;
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(in.c_str(), 0600), 0);
+            writer = std::thread([&] { Spit(in, c.bytes); });
+        } else {
+            Spit(in, c.bytes);
+        }
+        const Result result = run({"render", in, file("cut.png")});
+        if (writer.joinable()) writer.join();
         EXPECT_EQ(result.code, 0);
-        EXPECT_EQ(result.err.rfind("tavik-cli: warning: " + file("cut.dat") + " ", 0), 0u) << result.err;
-        EXPECT_NE(result.err.find(std::string(" ") + c.table + " "), std::string::npos) << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(result.err, "tavik-cli: warning: " + in + c.where + tail);
         QImage image;
         EXPECT_TRUE(image.load(QString::fromStdString(file("cut.png")), "PNG"));
         EXPECT_EQ(image.size(), QSize(256, 192));
@@ -345,25 +430,35 @@ TEST_F(CliTest, TruncatedFileRendersWithAWarning) {
 }
 
 // An image written over the file being read would destroy the artwork, however
-// the output is spelled.
+// the output is spelled, and --force does not change that. The graphics file
+// bears an image's name, so that the output's extension is one render writes.
 TEST_F(CliTest, OutputThatIsTheInputIsRefused) {
-    const std::string original = Slurp(input_);
-    fs::create_hard_link(input_, file("hard.dat"));
-    fs::create_symlink("in.dat", file("soft.dat"));
-    for (const std::string& out : {input_, (dir_ / "." / "in.dat").string(), file("hard.dat"), file("soft.dat")}) {
-        SCOPED_TRACE(out);
-        const Result result = run({"render", input_, out});
-        EXPECT_EQ(result.code, 1);
-        EXPECT_EQ(result.err.rfind("tavik-cli: refusing to replace the input file " + input_ + " with a PNG image", 0), 0u)
-            << result.err;
-        EXPECT_TRUE(Slurp(input_) == original);
-        EXPECT_TRUE(fs::is_symlink(file("soft.dat")));
-    }
+    const std::string art = file("art.png");
+    fs::rename(input_, art);
+    const std::string original = Slurp(art);
+    fs::create_hard_link(art, file("hard.png"));
+    fs::create_symlink("art.png", file("soft.jpg"));
+    const struct { std::string out; const char* kind; } cases[] = {
+        {art, "a PNG image"}, {(dir_ / "." / "art.png").string(), "a PNG image"},
+        {file("hard.png"), "a PNG image"}, {file("soft.jpg"), "a JPEG image"},
+    };
+    for (const auto& c : cases)
+        for (const bool force : {false, true}) {
+            SCOPED_TRACE(c.out + (force ? " --force" : ""));
+            std::vector<std::string> args = {"render", art, c.out};
+            if (force) args.push_back("--force");
+            const Result result = run(args);
+            EXPECT_EQ(result.code, 1);
+            EXPECT_EQ(result.err.rfind("tavik-cli: refusing to replace the input file " + art + " with " + c.kind, 0), 0u)
+                << result.err;
+            EXPECT_TRUE(Slurp(art) == original);
+            EXPECT_TRUE(fs::is_symlink(file("soft.jpg")));
+        }
     // Spelled relative to the working folder.
-    const Result relative = run({"render", "in.dat", "./in.dat"});
+    const Result relative = run({"render", "art.png", "./art.png", "--force"});
     EXPECT_EQ(relative.code, 1);
-    EXPECT_TRUE(Slurp(input_) == original);
-    EXPECT_EQ(listing(), (std::vector<std::string>{"hard.dat", "in.dat", "soft.dat"}));
+    EXPECT_TRUE(Slurp(art) == original);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"art.png", "hard.png", "soft.jpg"}));
 }
 
 // A reader that went away makes the write fail (exit 1 with a message), not

@@ -57,20 +57,24 @@ protected:
 };
 
 // Catches an option read into the wrong field (--rle ignored, a range off by
-// one, a range that shortens the plain screen), an output that is not
-// replaced whole, and "-" written to a file of that name.
+// one, a range that shortens the plain screen), an earlier, longer output
+// that is not replaced whole, "-" written to a file of that name, and
+// --lines without --rle ignored in silence.
 TEST_F(ExportCli, WritesWhatTheEditorWrites) {
+    const std::string linesIgnored =
+        "tavik-cli: warning: --lines limits the encoded screen only; without --rle the whole screen is written\n";
     const struct {
         std::vector<std::string> options;
         std::string expected;
+        std::string err;
     } cases[] = {
-        {{"export-c"}, CText(false)},
-        {{"export-c", "--rle"}, CText(true)},
-        {{"export-c", "--lines", "3-5", "--rle"}, CText(true, 3, 5)},
-        {{"export-c", "--rle", "--lines", "0-0"}, CText(true, 0, 0)},
-        {{"export-c", "--rle", "--lines", "23-23"}, CText(true, 23, 23)},
-        {{"export-c", "--lines", "5-7"}, CText(false)},
-        {{"export-asm"}, AsmSourceText(GameSet())},
+        {{"export-c"}, CText(false), ""},
+        {{"export-c", "--rle"}, CText(true), ""},
+        {{"export-c", "--lines", "3-5", "--rle"}, CText(true, 3, 5), ""},
+        {{"export-c", "--rle", "--lines", "0-0"}, CText(true, 0, 0), ""},
+        {{"export-c", "--rle", "--lines", "23-23"}, CText(true, 23, 23), ""},
+        {{"export-c", "--lines", "5-7"}, CText(false), linesIgnored},
+        {{"export-asm"}, AsmSourceText(GameSet()), ""},
     };
     for (const auto& c : cases) {
         std::string trace;
@@ -79,13 +83,15 @@ TEST_F(ExportCli, WritesWhatTheEditorWrites) {
         std::vector<std::string> toFile = c.options, toStdout = c.options;
         toFile.insert(toFile.begin() + 1, {file("in.dat"), file("game.out")});
         toStdout.insert(toStdout.begin() + 1, {"in.dat", "-"});
-        std::ofstream(file("game.out"), std::ios::binary) << std::string(90000, 'x');  // replaced whole
+        // An earlier output of the same command, replaced whole.
+        std::ofstream(file("game.out"), std::ios::binary) << c.expected + std::string(90000, 'x');
         const Result written = run(toFile);
         EXPECT_EQ(written.code, 0) << written.err;
-        EXPECT_EQ(written.err, "");
+        EXPECT_EQ(written.err, c.err);
         EXPECT_TRUE(Slurp(file("game.out")) == c.expected);
         const Result shown = run(toStdout);
         EXPECT_EQ(shown.code, 0) << shown.err;
+        EXPECT_EQ(shown.err, c.err);
         EXPECT_TRUE(shown.out == c.expected);
     }
     EXPECT_EQ(listing(), (std::vector<std::string>{"game.out", "in.dat"}));

@@ -55,17 +55,22 @@ protected:
 
 }  // namespace
 
-// Catches a header name not ruled like the editor's, a pattern table not the
-// input's, and output to "-" going to a file.
+// Catches a header name not ruled like the editor's, a name changed in
+// silence, a pattern table not the input's, and output to "-" going to a
+// file.
 TEST_F(FontCliTest, SaveFontWritesThePatternTableUnderItsName) {
     const struct {
         std::vector<std::string> options;
         std::string name;
+        std::string err;
     } cases[] = {
-        {{}, "NONAME"},
-        {{"--name", "TITLE"}, "TITLE"},
-        {{"--name", "  "}, "NONAME"},
-        {{"--name", " Caf\xC3\xA9 "}, " Caf? "},
+        {{}, "NONAME", ""},
+        {{"--name", "TITLE"}, "TITLE", ""},
+        {{"--name", "  "}, "NONAME", ""},
+        {{"--name", " Caf\xC3\xA9 "}, " Caf? ",
+         "tavik-cli: warning: the font name ' Caf\xC3\xA9 ' is written as ' Caf? ' (a font file holds ASCII only)\n"},
+        {{"--name", "\xFF?"}, "??",
+         "tavik-cli: warning: the font name '\xFF?' is written as '??' (a font file holds ASCII only)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +78,7 @@ TEST_F(FontCliTest, SaveFontWritesThePatternTableUnderItsName) {
         args.insert(args.end(), c.options.begin(), c.options.end());
         const Result result = run(args);
         EXPECT_EQ(result.code, 0) << result.err;
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(Slurp(file("out.fcv")), FcvFileBytes(SampleSet(), c.name));
     }
 
@@ -120,6 +125,48 @@ TEST_F(FontCliTest, LoadFontAppliesAFontFileOrABuiltInFont) {
     GraphicsSet expected = SampleSet();
     LoadBuiltInFont(expected, 0);
     EXPECT_EQ(toStdout.out, DatFileBytes(expected));
+}
+
+// The data loss this rule stops: load-font named a font file as its output
+// and replaced it by a graphics file. It must refuse and leave every byte.
+TEST_F(FontCliTest, LoadFontRefusesToReplaceAFontFile) {
+    Spit(file("lf.dat"), DatFileBytes(SampleSet()));
+    Spit(file("f.fcv"), Slurp(kFixture));
+    const Result result = run({"load-font", "lf.dat", "builtin:1", "f.fcv"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, "tavik-cli: f.fcv: holds a font file, not a graphics file; give --force to replace it\n");
+    EXPECT_EQ(Slurp(file("f.fcv")), Slurp(kFixture));
+}
+
+// A font file whose lines end in CR alone loads nothing: load-font says so
+// on standard error, naming the file as given, and still succeeds (the
+// output is the input's tables). A header alone, or LF lines, stay silent.
+// Catches the warning missing, given where nothing was lost, or CR-only
+// lines reinterpreted.
+TEST_F(FontCliTest, LoadFontWarnsOfAFontFileThatLoadsNothing) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool warned;
+        bool loads;
+    } cases[] = {
+        {"cr.fcv", "FONT COLECOVISION : OLD\r41 : FF FF FF FF FF FF FF FF\r", true, false},
+        {"header.fcv", "FONT COLECOVISION : EMPTY\r\n", false, false},
+        {"lf.fcv", "FONT COLECOVISION : UNIX\n41 : FF FF FF FF FF FF FF FF\n", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spit(file(c.name), c.bytes);
+        fs::remove(file("out.dat"));
+        const Result result = run({"load-font", "in.dat", c.name, "out.dat"});
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.err, c.warned ? "tavik-cli: warning: " + std::string(c.name) +
+                                             ": no character line could be read (lines must end in LF or CR LF)\n"
+                                       : "");
+        GraphicsSet expected = SampleSet();
+        if (c.loads) expected.PatternTable[0x41].fill(0xFF);
+        EXPECT_EQ(Slurp(file("out.dat")), DatFileBytes(expected));
+    }
 }
 
 // A job that fails reports one line and leaves every file as it was.
@@ -173,7 +220,7 @@ TEST_F(FontCliTest, BadUsageExitsTwoWithUsage) {
         {"save-font", input_, fcv, "--name"},
         {"save-font", input_, fcv, "--name", "two\nlines"},
         {"save-font", input_, fcv, "--name", "tab\there"},
-        {"save-font", input_, fcv, "--force"},
+        {"save-font", input_, fcv, "--forced"},
         {"load-font"},
         {"load-font", input_},
         {"load-font", input_, "builtin:1"},

@@ -199,8 +199,42 @@ TEST(FcvReader, LoadsTheNamedCharactersOnly) {
         for (const Change& change : c.changes) expected.PatternTable[change.code] = change.rows;
         const FcvLoad load = ReadFcvFile(path, set);
         EXPECT_TRUE(load.loaded) << load.refusal;
+        EXPECT_EQ(load.warning, "");
         EXPECT_TRUE(set == expected);
         for (int n = 0; n < kCharacters; ++n) EXPECT_EQ(set.PatternTable[n], expected.PatternTable[n]) << "character " << n;
+    }
+}
+
+// Lines that end in CR alone read as one line, so such a file loads nothing:
+// the load says so, and changes nothing. Catches the warning missing, given
+// for a file that did load a character line or holds no such CR (a header
+// alone stays silent), and CR-only lines reinterpreted after all.
+TEST(FcvReader, NothingReadFromLinesEndingInCrAloneIsReported) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool warned;
+        int loadedCode;  // -1: the set stays as it was
+    } cases[] = {
+        {"CR-only lines", "FONT COLECOVISION : OLD\r41 : FF FF FF FF FF FF FF FF\r42 : 01\r", true, -1},
+        {"CR-only header, CR LF below", "FONT COLECOVISION : OLD\r41 : FF\r\n\r\n", true, -1},
+        {"a line glued to the next is still read", kHeader + "41 : FF\r42 : 11\r\n", false, 0x41},
+        {"the header alone, CR LF", "FONT COLECOVISION : X\r\n", false, -1},
+        {"the header alone, ended by CR", "FONT COLECOVISION : X\r", false, -1},
+        {"the header alone, no line end", "FONT COLECOVISION : X", false, -1},
+        {"CR LF lines that are no character lines", kHeader + "note\r\n\r\n", false, -1},
+    };
+    TempDir dir;
+    const std::string path = dir.file("old.fcv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spit(path, c.bytes);
+        GraphicsSet set = VariedSet();
+        const FcvLoad load = ReadFcvFile(path, set);
+        EXPECT_TRUE(load.loaded) << load.refusal;
+        EXPECT_EQ(load.warning, c.warned ? path + ": no character line could be read (lines must end in LF or CR LF)" : "");
+        if (c.loadedCode < 0) EXPECT_TRUE(set == VariedSet());
+        else EXPECT_EQ(set.PatternTable[c.loadedCode][0], 0xFF);
     }
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+// What a file holds, told by its first bytes: a command replaces an existing
+// file only when it holds what the command writes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavik {
+
+enum class FileKind {
+    Empty,      // no bytes at all
+    Dat,        // begins with "NAME"
+    Fcv,        // begins with "FONT COLECOVISION"
+    Png,        // the 8-byte PNG signature
+    Bmp,        // "BM"
+    Ppm,        // "P6"
+    Jpeg,       // FF D8 FF
+    Pdf,        // "%PDF-"
+    CExport,    // lines 1-3 of the banner the C export writes
+    AsmExport,  // lines 1-6 of the banner the assembler export writes
+    Cartridge,  // 55 AA, AA 55 or "AB", and at most kMaxCartridgeSize bytes
+    Other,
+};
+
+constexpr std::uint64_t kMaxCartridgeSize = 32 * 1024;
+
+// How many first bytes of a file KindOfBytes needs to see.
+constexpr std::size_t kFileKindHeadSize = 1024;
+
+// The kind of a file of size bytes whose content begins with head (its first
+// kFileKindHeadSize bytes, or all of it). A banner's lines may end in CR LF
+// or LF.
+FileKind KindOfBytes(std::string_view head, std::uint64_t size);
+inline FileKind KindOfBytes(std::string_view bytes) { return KindOfBytes(bytes, bytes.size()); }
+
+// "an empty file", "a graphics file", "a font file", "a PNG image", "a BMP
+// image", "a PPM image", "a JPEG image", "a PDF document", "a C export", "an
+// assembler export", "a cartridge image", "content of another kind".
+const char* FileKindName(FileKind kind);
+
+// What stands under a path, symbolic links followed.
+enum class FileNode { Missing, Regular, Fifo, CharacterDevice, Folder, BlockDevice, Socket, Unknown };
+
+struct PathKind {
+    FileNode node = FileNode::Missing;
+    // Of a regular file only, when it could be read.
+    FileKind kind = FileKind::Other;
+    // The system's reason when the path could not be looked at (anything but
+    // a missing file) or a regular file could not be read; empty otherwise.
+    std::string error;
+};
+
+// Looks at path: its node, and for a regular file only, the kind of its first
+// bytes. Nothing else is ever opened (opening a FIFO to read would block,
+// reading a device could consume its data).
+PathKind KindOfPath(const std::string& path);
+
+}  // namespace tavik

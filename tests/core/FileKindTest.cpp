@@ -1,0 +1,168 @@
+// What a file holds, told by its first bytes, and what stands under a path.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "export/AsmSource.h"
+#include "export/CSource.h"
+#include "files/DatFile.h"
+#include "files/FileKind.h"
+#include "fonts/FcvFile.h"
+
+using namespace tavik;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string CExport(bool rle) {
+    RleBuffers buffers;
+    GraphicsSet set;
+    set.SpriteColorTable[0] = 5;
+    return CSourceText(set, {rle, 0, 23}, buffers);
+}
+
+// Only the first bytes of a file of that many.
+std::string Head(const std::string& bytes, std::size_t size = kFileKindHeadSize) { return bytes.substr(0, size); }
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::path(testing::TempDir()) / "tavik-kind-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+void Spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+}  // namespace
+
+// Each kind by its signature, and near misses of each. Catches a signature
+// compared too short, in the wrong case or anywhere but at the start, a
+// banner line skipped or taken from the wrong writer, line ends that are not
+// accepted, and the cartridge size limit off by one.
+TEST(FileKind, TellsEachKindByItsFirstBytes) {
+    const std::string asmText = AsmSourceText(GraphicsSet{});
+    std::string lfAsm = Head(asmText);
+    std::erase(lfAsm, '\r');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uint64_t size;  // 0: the bytes' own
+        FileKind kind;
+    } cases[] = {
+        {"no bytes", "", 0, FileKind::Empty},
+        {"a graphics file", DatFileBytes(GraphicsSet{}), 0, FileKind::Dat},
+        {"a graphics file's head", Head(DatFileBytes(GraphicsSet{})), kDatFileSize, FileKind::Dat},
+        {"\"NAME\" alone", "NAME", 0, FileKind::Dat},
+        {"\"NAM\"", "NAM", 0, FileKind::Other},
+        {"lower-case name", "name    DB      $20", 0, FileKind::Other},
+        {"a font file", FcvFileBytes(GraphicsSet{}, "X"), 0, FileKind::Fcv},
+        {"a font file's first 16 bytes", "FONT COLECOVISIO", 0, FileKind::Other},
+        {"a PNG image", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, 0, FileKind::Png},
+        {"a PNG signature with LF for CR LF", "\x89PNG\n\x1A\n\0\0\0"s, 0, FileKind::Other},
+        {"a BMP image", "BM\x36\x40\x02\0"s, 0, FileKind::Bmp},
+        {"a PPM image", "P6\n256 192\n255\n", 0, FileKind::Ppm},
+        {"a plain-text PPM image", "P3\n1 1\n255\n0 0 0\n", 0, FileKind::Other},
+        {"a JPEG image", "\xFF\xD8\xFF\xE0\0\x10JFIF"s, 0, FileKind::Jpeg},
+        {"FF D8 alone", "\xFF\xD8\x00"s, 0, FileKind::Other},
+        {"a PDF document", "%PDF-1.4\n%\xE2\xE3\n", 0, FileKind::Pdf},
+        {"\"%PDF\" without its dash", "%PDF1.4\n", 0, FileKind::Other},
+        {"a C export", CExport(false), 0, FileKind::CExport},
+        {"an encoded C export", CExport(true), 0, FileKind::CExport},
+        {"a C export's head", Head(CExport(false)), 50000, FileKind::CExport},
+        {"a C export with LF line ends", "/********************************************/\n"
+                                         "/*                                          */\n"
+                                         "/*   GRAPHICS TABLES  -  WIN TAVIK v3.00    */\n",
+         0, FileKind::CExport},
+        {"the C banner's first two lines", CExport(false).substr(0, 96), 0, FileKind::Other},
+        {"the C banner's third line unended", CExport(false).substr(0, 142), 0, FileKind::Other},
+        {"a user's C file", "/* my game */\n#include <coleco.h>\n", 0, FileKind::Other},
+        {"another banner title", "/********************************************/\r\n"
+                                 "/*                                          */\r\n"
+                                 "/*   GRAPHICS TABLES  -  MY OWN TOOL        */\r\n",
+         0, FileKind::Other},
+        {"an assembler export", asmText, 0, FileKind::AsmExport},
+        {"an assembler export with LF line ends", lfAsm, 60000, FileKind::AsmExport},
+        {"the assembler banner's first five lines", asmText.substr(0, 5 * 48), 0, FileKind::Other},
+        {"a user's assembler file", "; my game\r\n\t.byte $00\r\n", 0, FileKind::Other},
+        {"a cartridge (55 AA)", "\x55\xAA"s + std::string(100, '\0'), 0, FileKind::Cartridge},
+        {"a cartridge (AA 55)", "\xAA\x55"s + std::string(100, '\0'), 0, FileKind::Cartridge},
+        {"a cartridge (\"AB\")", "AB" + std::string(100, '\0'), 0, FileKind::Cartridge},
+        {"a cartridge of 32 KB", "\x55\xAA"s, kMaxCartridgeSize, FileKind::Cartridge},
+        {"55 AA in a file over 32 KB", "\x55\xAA"s, kMaxCartridgeSize + 1, FileKind::Other},
+        {"55 alone", "\x55\x00"s, 0, FileKind::Other},
+        {"a note", "remember the milk\n", 0, FileKind::Other},
+        {"one space", " ", 0, FileKind::Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KindOfBytes(c.bytes, c.size ? c.size : c.bytes.size()), c.kind) << FileKindName(KindOfBytes(c.bytes, c.size ? c.size : c.bytes.size()));
+    }
+}
+
+// The node under a path, and the content of a regular file only. Catches a
+// FIFO opened to be read (the test would hang), a link judged by itself
+// instead of its target, a missing file taken for one that cannot be looked
+// at, and a file read beyond its head.
+TEST(FileKind, LooksAtAPathThroughItsLinks) {
+    TempDir dir;
+    Spit(dir.file("font.fcv"), FcvFileBytes(GraphicsSet{}, "X"));
+    Spit(dir.file("big.bin"), "\x55\xAA"s + std::string(kMaxCartridgeSize, '\0'));
+    Spit(dir.file("empty"), "");
+    Spit(dir.file("plain"), "text");
+    fs::create_symlink("font.fcv", dir.file("link"));
+    fs::create_symlink("nowhere", dir.file("dangling"));
+    fs::create_directory(dir.file("folder"));
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir.file("socket");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    const struct {
+        const char* name;
+        FileNode node;
+        FileKind kind;
+    } cases[] = {
+        {"font.fcv", FileNode::Regular, FileKind::Fcv},
+        {"big.bin", FileNode::Regular, FileKind::Other},  // its size, not its head's, counts
+        {"empty", FileNode::Regular, FileKind::Empty},
+        {"plain", FileNode::Regular, FileKind::Other},
+        {"link", FileNode::Regular, FileKind::Fcv},
+        {"dangling", FileNode::Missing, FileKind::Other},
+        {"missing", FileNode::Missing, FileKind::Other},
+        {"folder", FileNode::Folder, FileKind::Other},
+        {"fifo", FileNode::Fifo, FileKind::Other},
+        {"socket", FileNode::Socket, FileKind::Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PathKind there = KindOfPath(dir.file(c.name));
+        EXPECT_EQ(there.node, c.node);
+        EXPECT_EQ(there.kind, c.kind);
+        EXPECT_EQ(there.error, "");
+    }
+    close(sock);
+
+    const PathKind below = KindOfPath(dir.file("plain") + "/x");
+    EXPECT_EQ(below.node, FileNode::Unknown);
+    EXPECT_EQ(below.error, "Not a directory");
+    const PathKind device = KindOfPath("/dev/null");
+    EXPECT_EQ(device.node, FileNode::CharacterDevice);
+}
