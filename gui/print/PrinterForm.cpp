@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QPushButton>
+#include <memory>
 
 #include "files/FileIo.h"
+#include "print/PrinterAccess.h"
 #include "print/SheetPainter.h"
 #include "view/Fonts.h"
 #include "view/MessageBoxes.h"
@@ -16,7 +18,7 @@ namespace tavik {
 namespace {
 
 PrinterLookup& Lookup() {
-    static PrinterLookup lookup = [] { return QPrinterInfo::defaultPrinter(); };
+    static PrinterLookup lookup;  // empty: the print module's default printer
     return lookup;
 }
 
@@ -79,17 +81,21 @@ void PrinterForm::print() {
         accept();
         return;
     }
-    const QPrinterInfo printer = Lookup() ? Lookup()() : QPrinterInfo();
-    if (printer.isNull() ? saveAsPdf(paper) : printOnPrinter(printer, paper)) accept();
+    QString error;
+    const PrinterAccess* access = OpenPrinterAccess(&error);  // opened already with the window
+    if (!access) {
+        ShowWarning(this, error);
+        return;
+    }
+    const QString printer = Lookup() ? Lookup()() : access->defaultPrinter();
+    if (printer.isEmpty() ? saveAsPdf(paper) : printOnPrinter(*access, printer, paper)) accept();
 }
 
-bool PrinterForm::printOnPrinter(const QPrinterInfo& info, SheetPaper paper) {
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("TAVIK pattern table"));
-    printer.setColorMode(QPrinter::Color);
-    SetUpSheetPage(printer, paper);
-    if (PaintPatternSheet(printer, queries_)) return true;
-    ShowWarning(this, QStringLiteral("Cannot print on %1: the printer did not take the sheet").arg(info.printerName()));
+bool PrinterForm::printOnPrinter(const PrinterAccess& access, const QString& name, SheetPaper paper) {
+    const std::unique_ptr<QPagedPaintDevice> printer(access.openPrinter(name, QStringLiteral("TAVIK pattern table")));
+    SetUpSheetPage(*printer, paper);
+    if (PaintPatternSheet(*printer, queries_)) return true;
+    ShowWarning(this, QStringLiteral("Cannot print on %1: the printer did not take the sheet").arg(name));
     return false;
 }
 

@@ -2,10 +2,10 @@
 // The print window PrinterForm: the paper size, the "character pattern
 // table" box and "Print". It prints the sheet to the default printer; where
 // there is none it offers to save the same pages as a PDF file, named
-// through the PDF chooser (SharedPaths::PdfPath).
+// through the PDF chooser (SharedPaths::PdfPath). The printers are reached
+// through the print module (PrinterAccess.h), which the caller has opened.
 
 #include <QDialog>
-#include <QPrinterInfo>
 #include <functional>
 
 #include "files/ChooserDialog.h"
@@ -17,13 +17,16 @@ class QComboBox;
 
 namespace tavik {
 
+struct PrinterAccess;
+
 ChooserOptions SaveAsPdfFileOptions();
 // On a choice stores the full path in paths.PdfPath and returns true.
 bool SaveAsPDFFile(QWidget* parent, SharedPaths& paths);
 
-// Where the print window finds the printer it prints to; the system's
-// default printer unless replaced (a null QPrinterInfo: no printer).
-using PrinterLookup = std::function<QPrinterInfo()>;
+// Where the print window finds the printer it prints to, by name (empty: no
+// printer); the system's default printer unless replaced (an empty lookup
+// restores it).
+using PrinterLookup = std::function<QString()>;
 void SetDefaultPrinterLookup(PrinterLookup lookup);
 
 class PrinterForm : public QDialog {
@@ -34,7 +37,7 @@ public:
 private:
     void print();
     // Prints on the printer or saves the PDF; false when the window must stay open.
-    bool printOnPrinter(const QPrinterInfo& printer, SheetPaper paper);
+    bool printOnPrinter(const PrinterAccess& access, const QString& printer, SheetPaper paper);
     bool saveAsPdf(SheetPaper paper);
 
     SheetQueries queries_;

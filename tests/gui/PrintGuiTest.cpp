@@ -1,7 +1,8 @@
 // The print window on a shown main window, answered by a timer: its layout,
 // the clicks that print nothing, and the PDF branch taken where no printer
 // is installed (the lookup is made to find none, so no test ever prints).
-// Every file lives in a temporary folder.
+// The window opens the built print module as the editor does; a missing or
+// broken module is reported. Every file lives in a temporary folder.
 #include "GuiTestSupport.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,6 +18,7 @@
 
 #include "files/ChooserDialog.h"
 #include "files/FileIo.h"
+#include "print/PrinterAccess.h"
 #include "print/PrinterForm.h"
 
 using namespace tavik;
@@ -53,13 +56,15 @@ protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(dir.isValid());
-        SetDefaultPrinterLookup([] { return QPrinterInfo(); });
+        SetPrinterModuleFolders({QFileInfo(QStringLiteral(TAVIK_PRINT_MODULE)).absolutePath()});
+        SetDefaultPrinterLookup([] { return QString(); });
         window = ShowMainWindow();
         window->sharedPaths().PdfPath = path("").toStdString();  // the chooser starts in the folder
     }
     void TearDown() override {
         window.reset();
-        SetDefaultPrinterLookup([] { return QPrinterInfo::defaultPrinter(); });
+        SetDefaultPrinterLookup({});
+        SetPrinterModuleFolders(DefaultPrinterModuleFolders());
     }
 
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
@@ -221,4 +226,39 @@ TEST_F(PrintGui, ReplacesOnlyWhenToldAndReportsAFailedWrite) {
     detail::SetFileCalls(detail::SystemFileCalls());
     EXPECT_EQ(files(), QStringList({"sheet.pdf"}));
     EXPECT_TRUE(bytes("sheet.pdf").startsWith("%PDF-"));
+}
+
+// Catches a missing or foreign module that crashes the editor, opens a print
+// window that cannot print, or fails in silence; the document stays as it was.
+TEST_F(PrintGui, AModuleThatCannotBeOpenedIsReported) {
+    const QString module = QFileInfo(QStringLiteral(TAVIK_PRINT_MODULE)).fileName();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("empty"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("foreign"));
+    QFile foreign(path("foreign/" + module));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("no library");
+    foreign.close();
+    window->session().set.PatternTable[0x41].fill(0x3C);
+    const GraphicsSet before = window->session().set;
+    const struct { const char* folder; QString message; } cases[] = {
+        {"empty", "Cannot print: the print module " + module + " was not found in " + path("empty")},
+        {"foreign", "Cannot print: the print module " + path("foreign/" + module) + " could not be loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        SetPrinterModuleFolders({path(c.folder)});
+        print({[&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                ADD_FAILURE() << "expected a message, got " << modal->objectName().toStdString();
+                modal->close();
+                return;
+            }
+            EXPECT_TRUE(box->text().startsWith(c.message)) << box->text().toStdString();
+            EXPECT_EQ(box->windowTitle(), "Warning");
+            box->button(QMessageBox::Ok)->click();
+        }});
+        EXPECT_EQ(window->session().set, before);
+        EXPECT_FALSE(window->session().state.Modified);
+    }
 }
