@@ -1,12 +1,13 @@
 // The Fonts Set menu's commands.
 //
 // A built-in font or a font file changes only the patterns of the characters
-// it holds and leaves Modified as it was. Both file commands act only on a
-// confirmed dialog: closing the open dialog without a choice reads nothing
-// (not even the last font again, which would undo edits to its characters),
-// and closing the save dialog writes nothing. The font file is written
-// through the crash-safe writer; a failed read or write is reported and
-// changes nothing.
+// it holds and leaves Modified as it was; a font file that gives no character
+// line because its lines end in CR alone is reported. Both file commands act
+// only on a confirmed dialog: closing the open dialog without a choice reads
+// nothing (not even the last font again, which would undo edits to its
+// characters), and closing the save dialog writes nothing. The font file is
+// written through the crash-safe writer; a failed read or write is reported
+// and changes nothing.
 #include <QInputDialog>
 
 #include "editor/MainWindow.h"
@@ -52,6 +53,8 @@ void MainWindow::moreFont() {
         FcvLoad load;
         act("Load Font File", [&] { load = session_.LoadFontFile(fontPath_); });
         if (!load.loaded) ShowWarning(this, QStringLiteral("Illegal FCV file\n") + QString::fromStdString(load.refusal));
+        // Lines ending in CR alone: nothing was read, and nothing changed.
+        else if (!load.warning.empty()) ShowWarning(this, QString::fromStdString(load.warning));
     });
 }
 

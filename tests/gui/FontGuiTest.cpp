@@ -262,6 +262,39 @@ TEST_F(FontGui, MoreFontReportsAFileRefusedWhenRead) {
     ExpectViewsMatchTables(*window);
 }
 
+// A font file whose lines end in CR alone loads nothing: the editor says so
+// in a Warning box and the tables, Modified and the undo history stay as they
+// were; a header-only file loads nothing in silence. Catches the box missing
+// or shown for the header alone, and CR-only lines read after all.
+TEST_F(FontGui, MoreFontWarnsOfAFileThatLoadsNoCharacterLine) {
+    writeBytes("old.fcv", "FONT COLECOVISION : OLD\r41 : FF FF FF FF FF FF FF FF\r5A : 81\r");
+    writeBytes("header.fcv", "FONT COLECOVISION : EMPTY\r\n");
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified ? "modified" : "unmodified");
+        auto window = filledWindow(modified);
+        const GraphicsSet before = window->session().set;
+        {
+            ModalScript script({
+                OpenFont(dir.path(), "old.fcv"),
+                AnswerMessage(path("old.fcv") + ": no character line could be read (lines must end in LF or CR LF)",
+                              QMessageBox::Ok),
+            });
+            Choose(*window, "morefont");
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_TRUE(window->session().set == before);
+        EXPECT_EQ(window->session().state.Modified, modified);
+        EXPECT_FALSE(window->session().CanUndo());
+        ExpectViewsMatchTables(*window);
+
+        ModalScript silent({OpenFont(dir.path(), "header.fcv")});
+        Choose(*window, "morefont");
+        EXPECT_TRUE(silent.finished());
+        EXPECT_TRUE(window->session().set == before);
+        EXPECT_EQ(window->session().state.Modified, modified);
+    }
+}
+
 // Catches the name box's answer written unruled (blank, Cancel, non-ASCII),
 // a save that changes the tables or Modified, and a file not written whole.
 TEST_F(FontGui, SavePatternAsFontWritesTheNamedFont) {
