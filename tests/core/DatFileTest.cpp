@@ -226,6 +226,25 @@ TEST(DatFile, RoundTripsFreshAndVariedSets) {
     }
 }
 
+// A file written with lower-case digits (every one of a to f, in either
+// place of a value) reads as its upper-case original; only the values are
+// lowered, the "NAME" that makes it a DAT file stays.
+TEST(DatFile, ReadsLowerCaseHexadecimal) {
+    TempDir dir;
+    std::string bytes = DatFileBytes(VariedSet());
+    for (std::size_t at = bytes.find('$'); at != std::string::npos; at = bytes.find('$', at + 1))
+        for (std::size_t k = at + 1; k <= at + 2; ++k)
+            if (bytes[k] >= 'A' && bytes[k] <= 'F') bytes[k] = char(bytes[k] - 'A' + 'a');
+    for (const char* digits : {"$aa", "$fa", "$af", "$bc", "$de", "$0f", "$e0"})
+        ASSERT_NE(bytes.find(digits), std::string::npos) << digits;
+    Spit(dir.file("lower.dat"), bytes);
+    GraphicsSet read = FilledSet(0xA5);
+    const DatLoad load = ReadDatFile(dir.file("lower.dat"), read);
+    ASSERT_TRUE(load.loaded) << load.refusal;
+    EXPECT_EQ(load.warning, "");
+    EXPECT_EQ(read, VariedSet());
+}
+
 TEST(DatFile, SavingOverALongerFileLeavesExactlyTheNewFile) {
     TempDir dir;
     const std::string path = dir.file("long.dat");

@@ -160,6 +160,33 @@ TEST(UndoHistory, CleanStateFollowsSaveUndoAndRedo) {
     EXPECT_FALSE(history.canRedo());
 }
 
+// Undoing back to the saved state and editing from there drops only the steps
+// after it: the saved state itself can still be reached. Catches the branch
+// cut taking the saved position itself as unreachable.
+TEST(UndoHistory, NewEditFromTheSavedStateKeepsItReachable) {
+    GraphicsSet set;
+    UndoHistory history;
+    auto edit = [&](int n) {
+        GraphicsSet before = set;
+        set.PatternTable[7][0] = Byte(n);
+        ASSERT_TRUE(history.record("Paint", before, set));
+    };
+    edit(1);
+    history.markClean();
+    const GraphicsSet saved = set;
+    edit(2);
+    history.undo(set);
+    ASSERT_TRUE(history.atClean());
+    edit(3);  // a new branch from the saved state
+    EXPECT_FALSE(history.atClean());
+    EXPECT_FALSE(history.canRedo());
+    history.undo(set);
+    EXPECT_TRUE(set == saved);
+    EXPECT_TRUE(history.atClean());
+    history.undo(set);
+    EXPECT_FALSE(history.atClean());
+}
+
 // A step remembers the one character or sprite it changed, so undo can select it.
 TEST(UndoHistory, StepNamesTheOneCharacterOrSpriteItChanged) {
     struct Case {

@@ -213,6 +213,28 @@ TEST(UndoSession, UndoSelectsWhatItChangedAndFollowsTheSavedState) {
     EXPECT_TRUE(s.history.atClean());
 }
 
+// Save, edit, undo, edit again, undo: the document is back in its saved
+// state and unmodified, however often the user branches from it.
+TEST(UndoSession, BranchingFromTheSavedStateComesBackUnmodified) {
+    EditorSession s;
+    s.BeginStep("Paint");
+    s.CharacterMouse(kLeftButton, 5, 5);
+    s.EndStep();
+    s.MarkSaved();
+    s.state.Modified = false;  // as Save leaves it
+    const GraphicsSet saved = s.set;
+    for (int x : {15, 25, 35}) {
+        s.BeginStep("Paint");
+        s.CharacterMouse(kLeftButton, x, 5);
+        s.EndStep();
+        s.Undo();
+        EXPECT_TRUE(s.set == saved) << x;
+        EXPECT_FALSE(s.state.Modified) << "after the edit at " << x;
+    }
+    s.Undo();
+    EXPECT_TRUE(s.state.Modified);
+}
+
 // An action that leaves the tables as they were adds no step and keeps the
 // steps that could be redone.
 TEST(UndoSession, ActionsThatChangeNothingAddNoStep) {

@@ -190,6 +190,57 @@ TEST_F(UndoGui, ModifiedFollowsTheSavedState) {
     EXPECT_EQ(window->documentPath(), "");
 }
 
+// Save As of an untitled document marks the saved state: undo then shows
+// the document modified, redo unmodified again.
+TEST_F(UndoGui, SaveAsOfAnUntitledDocumentMarksTheSavedState) {
+    QTemporaryDir dir;
+    PaintStroke(2);
+    ASSERT_TRUE(session().state.Modified);
+    ASSERT_EQ(window->documentPath(), "");
+    ModalScript script({AnswerDialog("SaveAsDATFile", [&](QWidget* d) {
+        qobject_cast<ChooserDialog*>(d)->setFolder(dir.path());
+        auto* box = d->findChild<QLineEdit*>("Text1");
+        QTest::keyClicks(box, "art");
+        QTest::keyClick(box, Qt::Key_Return);
+    })});
+    window->findChild<QAction*>("SauverSous")->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(window->documentPath(), dir.filePath("art.dat"));
+    EXPECT_FALSE(session().state.Modified);
+    Key(Qt::Key_Z);
+    EXPECT_TRUE(session().state.Modified);
+    Key(Qt::Key_Y);
+    EXPECT_FALSE(session().state.Modified);
+}
+
+// Each font item is one step named after its font; undoing gives back the
+// tables as they were before it, redoing the font again.
+TEST_F(UndoGui, FontItemsAreOneStepEach) {
+    GraphicsSet& set = session().set;
+    for (int n = 0; n < kCharacters; ++n)
+        for (int r = 0; r < kCharacterRows; ++r) set.PatternTable[n][r] = Byte(n * 8 + r) | 0x81;
+    Click(*window, "cmd_Refresh");
+    std::vector<GraphicsSet> states{set};
+    for (int item = 1; item <= 6; ++item) {
+        SCOPED_TRACE(item);
+        window->findChild<QAction*>(QStringLiteral("font%1").arg(item))->trigger();
+        ASSERT_FALSE(set == states.back());
+        states.push_back(set);
+        EXPECT_EQ(session().history.steps(), std::size_t(item));
+        ExpectMenu(QStringLiteral("&Undo Font #%1").arg(item), "&Redo");
+    }
+    for (int item = 6; item >= 1; --item) {
+        SCOPED_TRACE(item);
+        undoItem->trigger();
+        EXPECT_TRUE(set == states[std::size_t(item - 1)]);
+        ExpectMenu(item > 1 ? QStringLiteral("&Undo Font #%1").arg(item - 1) : QStringLiteral("&Undo"),
+                   QStringLiteral("&Redo Font #%1").arg(item));
+    }
+    ExpectViewsMatchTables(*window);
+    redoItem->trigger();
+    EXPECT_TRUE(set == states[1]);
+}
+
 // Each usual key runs its menu command, input guard included; opening the
 // Edit menu leaves the guard alone.
 TEST_F(UndoGui, UsualKeysRunTheirCommands) {
