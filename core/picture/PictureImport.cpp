@@ -53,19 +53,36 @@ bool IsColorZero(const Byte* rgba) {
     return rgba[3] < 128 || (rgba[0] == grey[0] && rgba[1] == grey[1] && rgba[2] == grey[2]);
 }
 
+// The costs of an opaque pixel, whatever its value: colour 0 forbidden.
+ColorCosts OpaqueCosts(const Byte* rgb) {
+    const auto& shown = ShownColors();
+    const Lab lab = SrgbToLab(rgb[0], rgb[1], rgb[2]);
+    ColorCosts costs{};
+    costs[0] = kForbidden;
+    for (int c = 1; c < Palette::kColors; ++c) costs[std::size_t(c)] = float(DeltaE2000(lab, shown.lab[c]));
+    return costs;
+}
+
 // Pixel costs by colour, computed once per distinct colour.
 class CostCache {
 public:
     CostCache() { index_.reserve(1 << 16); }
-    int indexOf(const Byte* rgba) {
-        const std::uint32_t key = IsColorZero(rgba) ? 0u : 0x1000000u | (std::uint32_t(rgba[0]) << 16) | (rgba[1] << 8) | rgba[2];
-        const auto [it, inserted] = index_.try_emplace(key, int(costs_.size()));
-        if (inserted) costs_.push_back(PixelCosts(rgba));
-        return it->second;
+    // A pixel of the picture: colour 0 when it is transparent or colour 0's grey.
+    int indexOf(const Byte* rgba) { return IsColorZero(rgba) ? add(0u, rgba, false) : indexOfOpaque(rgba); }
+    // A pixel the dither moved: opaque whatever its value, colour 0's grey
+    // included, since the colour-0 rule is for the picture's own pixels.
+    int indexOfOpaque(const Byte* rgb) {
+        return add(0x1000000u | (std::uint32_t(rgb[0]) << 16) | (rgb[1] << 8) | rgb[2], rgb, true);
     }
     const ColorCosts& operator[](int index) const { return costs_[std::size_t(index)]; }
 
 private:
+    int add(std::uint32_t key, const Byte* rgba, bool opaque) {
+        const auto [it, inserted] = index_.try_emplace(key, int(costs_.size()));
+        if (inserted) costs_.push_back(opaque ? OpaqueCosts(rgba) : PixelCosts(rgba));
+        return it->second;
+    }
+
     std::unordered_map<std::uint32_t, int> index_;
     std::vector<ColorCosts> costs_;
 };
@@ -147,7 +164,7 @@ std::vector<Cell> QuantiseScreen(const RgbaImage& canvas, const std::vector<int>
                     const auto& e = current[std::size_t(x0 + i + 1)];
                     const Byte q[4] = {Clamp8(p[0] + kPairShare * e[0]), Clamp8(p[1] + kPairShare * e[1]),
                                        Clamp8(p[2] + kPairShare * e[2]), p[3]};
-                    costs[std::size_t(i)] = cache[IsColorZero(p) ? source[std::size_t(y * kScreenWidth + x0 + i)] : cache.indexOf(q)];
+                    costs[std::size_t(i)] = cache[IsColorZero(p) ? source[std::size_t(y * kScreenWidth + x0 + i)] : cache.indexOfOpaque(q)];
                 }
                 const RowChoice pair = ChooseRow(costs);
                 const int fg = pair.color >> 4, bg = pair.color & 15;
@@ -164,7 +181,7 @@ std::vector<Cell> QuantiseScreen(const RgbaImage& canvas, const std::vector<int>
                     const double v[3] = {std::clamp(p[0] + e[0], 0.0, 255.0), std::clamp(p[1] + e[1], 0.0, 255.0),
                                          std::clamp(p[2] + e[2], 0.0, 255.0)};
                     const Byte q[4] = {Clamp8(v[0]), Clamp8(v[1]), Clamp8(v[2]), 255};
-                    const ColorCosts& c = cache[cache.indexOf(q)];
+                    const ColorCosts& c = cache[cache.indexOfOpaque(q)];
                     const int chosen = c[fg] < c[bg] ? fg : bg;
                     if (chosen == fg && fg != bg) pattern |= Byte(0x80 >> i);
                     for (int k = 0; k < 3; ++k) {
@@ -191,7 +208,7 @@ std::vector<Cell> QuantiseScreen(const RgbaImage& canvas, const std::vector<int>
                 if (dither == Dither::Ordered && !IsColorZero(p)) {
                     const double offset = ((kBayer[y & 7][x & 7] + 0.5) / 64.0 - 0.5) * kOrderedSpread;
                     const Byte q[4] = {Clamp8(p[0] + offset), Clamp8(p[1] + offset), Clamp8(p[2] + offset), 255};
-                    index = cache.indexOf(q);
+                    index = cache.indexOfOpaque(q);
                 }
                 costs[std::size_t(i)] = cache[index];
             }
@@ -327,15 +344,10 @@ std::vector<Cell> Merge(const std::vector<Cell>& distinct, const std::vector<flo
 }  // namespace
 
 ColorCosts PixelCosts(const Byte* rgba) {
+    if (!IsColorZero(rgba)) return OpaqueCosts(rgba);
     const auto& shown = ShownColors();
     ColorCosts costs{};
-    if (IsColorZero(rgba)) {
-        for (int c = 1; c < Palette::kColors; ++c) costs[std::size_t(c)] = float(DeltaE2000(shown.lab[0], shown.lab[c]));
-        return costs;
-    }
-    const Lab lab = SrgbToLab(rgba[0], rgba[1], rgba[2]);
-    costs[0] = kForbidden;
-    for (int c = 1; c < Palette::kColors; ++c) costs[std::size_t(c)] = float(DeltaE2000(lab, shown.lab[c]));
+    for (int c = 1; c < Palette::kColors; ++c) costs[std::size_t(c)] = float(DeltaE2000(shown.lab[0], shown.lab[c]));
     return costs;
 }
 
@@ -485,10 +497,11 @@ ImportReport ImportPicture(const RgbaImage& image, const ImportOptions& options,
         for (int p = 0; p < kCellPixels; ++p) {
             // A dithered cell is its own target, or merging would undo the
             // dither: flat cells are the nearest to the source pixel by pixel.
-            const ColorCosts& c = options.dither == Dither::None
-                                      ? cache[source[std::size_t((y0 + p / 8) * kScreenWidth + x0 + p % 8)]]
-                                      : ShownColors().distance[screen[std::size_t(cell)].colorAt(p)];
-            for (int k = 0; k < Palette::kColors; ++k) sum[p * Palette::kColors + k] += c[std::size_t(k)];
+            // Colour 0 stays out of reach of an opaque source pixel.
+            const ColorCosts& own = cache[source[std::size_t((y0 + p / 8) * kScreenWidth + x0 + p % 8)]];
+            const ColorCosts& c = options.dither == Dither::None ? own : ShownColors().distance[screen[std::size_t(cell)].colorAt(p)];
+            sum[p * Palette::kColors] += own[0] == kForbidden ? kForbidden : c[0];
+            for (int k = 1; k < Palette::kColors; ++k) sum[p * Palette::kColors + k] += c[std::size_t(k)];
         }
     }
     report.distinctCells = int(distinct.size());

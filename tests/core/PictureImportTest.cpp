@@ -135,6 +135,31 @@ TEST(PictureImport, TransparencyAndColourZeroGrey) {
     EXPECT_DOUBLE_EQ(report.meanError, report.floorError);
 }
 
+// Colour 0 comes from the source pixels alone: a dither that moves an opaque
+// pixel onto colour 0's grey never makes it transparent. Random dark greys
+// around that grey, none of them exactly it, under every dither.
+TEST(PictureImport, DitheredPixelsNeverBecomeColourZero) {
+    std::mt19937 random(7);
+    RgbaImage image(kScreenWidth, kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            int v = 40 + int(random() % 60);
+            if (v == 64) v = 63;
+            image.set(x, y, v, v, v);
+        }
+    const Rgb32 colorZero = Shown(0);
+    for (const Dither dither : {Dither::None, Dither::Ordered, Dither::Diffusion}) {
+        SCOPED_TRACE(int(dither));
+        GraphicsSet set = NewSet();
+        ASSERT_TRUE(ImportPicture(image, {dither}, set).imported);
+        const Raster screen = Screen(set);
+        int transparent = 0;
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) transparent += screen.pixel(x, y) == colorZero;
+        EXPECT_EQ(transparent, 0);
+    }
+}
+
 // A small picture goes to the top left, the rest of the screen black; the
 // sprites are kept and the error counts the picture's pixels alone.
 TEST(PictureImport, SmallPictureTopLeftOnBlack) {
@@ -166,6 +191,36 @@ TEST(PictureImport, SmallPictureTopLeftOnBlack) {
     // Cells of the picture, the black one and its two edge cells: 2 x 2 in all
     // (the picture spans two cells each way), plus black.
     EXPECT_EQ(report.distinctCells, 5);
+}
+
+// Cells that differ only in their colours are different characters; equal
+// cells share one.
+TEST(PictureImport, SamePatternInOtherColoursIsAnotherCharacter) {
+    // Along the top row: the left half of each cell in white, red, white,
+    // blue, and a cell all white and one all red (pattern 0 each), all on black.
+    const int fronts[] = {15, 8, 15, 4, 15, 8};
+    RgbaImage image(48, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const int cell = x / 8;
+            const Rgb32 v = Shown(x % 8 < 4 || cell >= 4 ? fronts[cell] : 1);
+            image.set(x, y, int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255));
+        }
+    GraphicsSet set = NewSet();
+    const ImportReport report = ImportPicture(image, {}, set);
+    ASSERT_TRUE(report.imported) << report.refusal;
+    EXPECT_EQ(report.distinctCells, 6);  // five of the picture, and black
+    EXPECT_EQ(report.mergedCells, 0);
+    EXPECT_EQ(report.meanError, 0);
+    const auto name = [&](int column) { return set.NameTable[std::size_t(column)][0]; };
+    EXPECT_EQ(name(0), name(2));
+    const std::set<Byte> names{name(0), name(1), name(3), name(4), name(5), set.NameTable[6][0]};
+    EXPECT_EQ(names.size(), 6u);
+    const Raster screen = Screen(set);
+    for (int x = 0; x < 48; ++x) {
+        const Byte* p = image.at(x, 3);
+        ASSERT_EQ(screen.pixel(x, 3), MakeRgb32(p[0], p[1], p[2])) << x;
+    }
 }
 
 // Any screen of at most the available number of distinct cells comes back
