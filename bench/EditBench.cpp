@@ -28,9 +28,10 @@ void BM_PixelEditOnFullScreenCharacter(benchmark::State& state) {
 BENCHMARK(BM_PixelEditOnFullScreenCharacter);
 
 // A pixel edit as the editor runs it: a press opens the stroke's step, the
-// pixel is painted, the release records the step. Each stroke changes one
-// pixel (set, then cleared by the next stroke). The history is emptied every
-// 2^16 strokes so that its memory stays bounded.
+// pixel is painted, the window asks for the Undo item's state and name, the
+// release records the step. Each stroke changes one pixel (set, then cleared
+// by the next stroke). The history is emptied every 2^16 strokes so that its
+// memory stays bounded.
 void BM_PixelStrokeWithUndoStep(benchmark::State& state) {
     EditorSession session;
     PrepareFullScreenCharacter(session);
@@ -38,6 +39,8 @@ void BM_PixelStrokeWithUndoStep(benchmark::State& state) {
     for (auto _ : state) {
         session.BeginStep("Paint");
         session.CharacterMouse((strokes & 1) ? kRightButton : kLeftButton, 35, 5);
+        benchmark::DoNotOptimize(session.CanUndo());
+        benchmark::DoNotOptimize(session.UndoName());
         session.EndStep();
         if ((++strokes & 0xFFFF) == 0) session.StartFreshHistory();
         benchmark::DoNotOptimize(session.views.ecran.image.data());

@@ -15,10 +15,10 @@ void EditorSession::EndStep() {
     history.record(std::move(stepName_), stepBefore_, set);
 }
 
-bool EditorSession::CanUndo() const { return history.canUndo() || (stepOpen_ && !(set == stepBefore_)); }
+bool EditorSession::CanUndo() const { return history.canUndo() || (stepOpen_ && !SameTables(set, stepBefore_)); }
 
 std::string EditorSession::UndoName() const {
-    if (stepOpen_ && !(set == stepBefore_)) return stepName_;
+    if (stepOpen_ && !SameTables(set, stepBefore_)) return stepName_;
     return history.undoName();
 }
 

@@ -34,9 +34,9 @@ std::array<Table, 5> Tables(GraphicsSet& set) {
 
 std::array<Table, 5> Tables(const GraphicsSet& set) { return Tables(const_cast<GraphicsSet&>(set)); }
 
-void PutU16(std::vector<std::uint8_t>& out, int value) {
-    out.push_back(std::uint8_t(value & 0xFF));
-    out.push_back(std::uint8_t(value >> 8));
+void PutU16(std::uint8_t* out, int value) {
+    out[0] = std::uint8_t(value & 0xFF);
+    out[1] = std::uint8_t(value >> 8);
 }
 int GetU16(const std::uint8_t* at) { return at[0] | (at[1] << 8); }
 
@@ -64,6 +64,20 @@ void Narrow(StepTarget& target, bool first, int offset) {
 
 const std::string kNoName;
 
+std::uint64_t Load8(const Byte* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The first offset from i on at which the two tables differ (size when
+// none), compared 8 bytes at a time.
+int FirstDifference(const Byte* a, const Byte* b, int i, int size) {
+    while (i + 8 <= size && Load8(a + i) == Load8(b + i)) i += 8;
+    while (i < size && a[i] == b[i]) ++i;
+    return i;
+}
+
 }  // namespace
 
 std::uint16_t UndoHistory::internName(std::string name) {
@@ -76,31 +90,11 @@ std::uint16_t UndoHistory::internName(std::string name) {
 bool UndoHistory::record(std::string name, const GraphicsSet& before, const GraphicsSet& after) {
     const auto old = Tables(before);
     const auto now = Tables(after);
-    std::vector<std::uint8_t> runs;
-    StepTarget target;
-    bool first = true;
-    for (std::size_t t = 0; t < old.size(); ++t) {
-        const Table& a = old[t];
-        const Table& b = now[t];
-        for (int i = 0; i < a.size;) {
-            if (a.data[i] == b.data[i]) {
-                ++i;
-                continue;
-            }
-            int j = i + 1;
-            while (j < a.size && a.data[j] != b.data[j]) ++j;
-            PutU16(runs, a.offset + i);
-            PutU16(runs, j - i);
-            runs.insert(runs.end(), a.data + i, a.data + j);
-            runs.insert(runs.end(), b.data + i, b.data + j);
-            for (int k = i; k < j; ++k) {
-                Narrow(target, first, a.offset + k);
-                first = false;
-            }
-            i = j;
-        }
-    }
-    if (runs.empty()) return false;  // nothing changed: no step, the redo steps stay
+    // A table that did not change is skipped whole.
+    std::array<bool, 5> changed{};
+    bool any = false;
+    for (std::size_t t = 0; t < old.size(); ++t) any |= changed[t] = std::memcmp(old[t].data, now[t].data, std::size_t(old[t].size)) != 0;
+    if (!any) return false;  // nothing changed: no step, the redo steps stay
 
     // The steps that could have been redone go, with their bytes.
     if (position_ < steps_.size()) {
@@ -109,9 +103,40 @@ bool UndoHistory::record(std::string name, const GraphicsSet& before, const Grap
         if (clean_ && *clean_ > position_) clean_.reset();  // that state can no longer be reached
     }
     const auto begin = std::uint32_t(arena_.size());
-    arena_.insert(arena_.end(), runs.begin(), runs.end());
+    StepTarget target;
+    bool first = true;
+    for (std::size_t t = 0; t < old.size(); ++t) {
+        if (!changed[t]) continue;
+        const Table& a = old[t];
+        const Table& b = now[t];
+        for (int i = FirstDifference(a.data, b.data, 0, a.size); i < a.size; i = FirstDifference(a.data, b.data, i, a.size)) {
+            int j = i + 1;
+            while (j < a.size && a.data[j] != b.data[j]) ++j;
+            const std::size_t length = std::size_t(j - i), at = arena_.size();
+            arena_.resize(at + 4 + 2 * length);
+            std::uint8_t* out = arena_.data() + at;
+            PutU16(out, a.offset + i);
+            PutU16(out + 2, j - i);
+            std::memcpy(out + 4, a.data + i, length);
+            std::memcpy(out + 4 + length, b.data + i, length);
+            // Within one table the character (or sprite) of an offset only
+            // grows: the run's first and last bytes narrow as all its bytes would.
+            Narrow(target, first, a.offset + i);
+            Narrow(target, false, a.offset + j - 1);
+            first = false;
+            i = j;
+        }
+    }
     steps_.push_back({begin, std::uint32_t(arena_.size()), internName(std::move(name)), target});
     position_ = steps_.size();
+    return true;
+}
+
+bool SameTables(const GraphicsSet& a, const GraphicsSet& b) {
+    const auto x = Tables(a);
+    const auto y = Tables(b);
+    for (std::size_t t = 0; t < x.size(); ++t)
+        if (std::memcmp(x[t].data, y[t].data, std::size_t(x[t].size)) != 0) return false;
     return true;
 }
 

@@ -24,6 +24,9 @@ struct StepTarget {
     std::optional<int> sprite;     // pattern or colour of one sprite only
 };
 
+// Whether the five tables of the two sets are equal, byte for byte.
+bool SameTables(const GraphicsSet& a, const GraphicsSet& b);
+
 class UndoHistory {
 public:
     // Adds a step holding the differences between the two states; returns
