@@ -38,10 +38,15 @@ void EditorSession::DrawCharacterView() {
 }
 
 void EditorSession::PlotScreenPixel(int x, int y, int s) {
+    if (x < 0 || x > 7 || y < 0 || y > 7) return;
     const Rgb32 color = views.swatch[2 * y + s];
-    for (int column = 0; column < kScreenColumns; ++column)
-        for (int row = 0; row < kScreenRows; ++row)
-            if (set.NameTable[column][row] == state.CurrentCharacter) views.ecran.image.setPixel(8 * column + x, 8 * row + y, color);
+    // Screen row by screen row, left to right: the pixels are written in
+    // address order.
+    for (int row = 0; row < kScreenRows; ++row) {
+        Rgb32* line = views.ecran.image.row(8 * row + y) + x;
+        for (int column = 0; column < kScreenColumns; ++column)
+            if (set.NameTable[column][row] == state.CurrentCharacter) line[8 * column] = color;
+    }
 }
 
 void EditorSession::RefreshAll() {
