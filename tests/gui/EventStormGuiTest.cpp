@@ -4,10 +4,11 @@
 // swatches and the colour bar, the undo and redo keys, and the Fonts Set and
 // Edit menu items chosen with the mouse. Every 1,000 events the views must
 // equal a fresh drawing of the tables, the labels the state, and undoing the
-// whole history the starting tables; at the end the whole history is undone
-// and redone through the window. After every event the screen cursor labels
-// show the cell of the last move inside the screen (and nothing else changes
-// them), and a screen event while the input guard holds places nothing.
+// whole history the starting tables; every 50 events the session's views
+// alone. At the end the whole history is undone and redone through the
+// window. After every event the screen cursor labels show the cell of the
+// last move inside the screen (and nothing else changes them), and a screen
+// event while the input guard holds places nothing.
 //
 // A failure names its seed and event; TAVIK_STORM_SEED=<seed> replays it,
 // TAVIK_STORM_EVENTS=<count> runs a longer or shorter storm.
@@ -34,6 +35,9 @@ namespace {
 constexpr unsigned kDefaultSeed = 16;
 constexpr long kDefaultEvents = 50'000;
 constexpr long kCheckEvery = 1'000;
+// Between the checkpoints, the session's views alone (nothing painted), so
+// that a stale view is caught before the next full redraw hides it.
+constexpr long kQuickCheckEvery = 50;
 
 unsigned long EnvNumber(const char* name, unsigned long fallback) {
     const QByteArray text = qgetenv(name);
@@ -96,7 +100,12 @@ public:
         for (event_ = 0; event_ < events; ++event_) {
             step();
             if ((event_ + 1) % 16 == 0) QApplication::processEvents();
-            if ((event_ + 1) % kCheckEvery == 0) checkpoint();
+            if ((event_ + 1) % kCheckEvery == 0) {
+                checkpoint();
+            } else if ((event_ + 1) % kQuickCheckEvery == 0) {
+                SCOPED_TRACE(where("check of the session's views"));
+                ExpectSessionViewsMatchTables(session_);
+            }
             if (::testing::Test::HasFailure()) return failed();
         }
         releaseAll();
@@ -142,6 +151,8 @@ private:
         QAction* action;
     };
 
+    // Every draw is a statement of its own, never two arguments of one call,
+    // so that a seed gives the same storm whatever the compiler.
     int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
     template <typename T>
@@ -176,7 +187,7 @@ private:
 
     void note(const std::string& text) {
         recent_.push_back("event " + std::to_string(event_) + ": " + text);
-        if (recent_.size() > 24) recent_.pop_front();
+        if (recent_.size() > std::size_t(kQuickCheckEvery)) recent_.pop_front();
     }
     static std::string At(QPointF p) { return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")"; }
 
@@ -212,10 +223,12 @@ private:
                 move(surfaces_[0], Qt::NoButton, position(surfaces_[0], chance(0.2)));
             } else if (kind < 11) {  // buttons held from a press that went elsewhere
                 QWidget* target = surface();
-                move(target, Qt::MouseButtons(uniform(1, 7)), position(target, true));
+                const auto buttons = Qt::MouseButtons(uniform(1, 7));
+                move(target, buttons, position(target, true));
             } else {
                 grabber_ = surface();
-                press(ButtonOf(uniform(0, 2)), position(grabber_, false));
+                const Qt::MouseButton button = ButtonOf(uniform(0, 2));
+                press(button, position(grabber_, false));
             }
             return;
         }
@@ -228,7 +241,8 @@ private:
             while (held_ & ButtonOf(b)) b = (b + 1) % 3;
             press(ButtonOf(b), position(grabber_, true));
         } else {
-            release(ButtonOf(heldButtonIndex()), chance(0.7));
+            const Qt::MouseButton button = ButtonOf(heldButtonIndex());
+            release(button, chance(0.7));
         }
     }
 

@@ -69,12 +69,12 @@ inline QImage Grab(MainWindow& window, const char* surfaceName) {
     return Child<QWidget>(window, surfaceName)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The views' images and outlines equal what a fresh RefreshAll would draw
-// from the tables, the widgets paint exactly those images with the outline
-// over them, and the number labels and row swatches show what the tables give.
-inline void ExpectViewsMatchTables(MainWindow& window) {
-    const Views expected = window.session().ExpectedViews();
-    const Views& actual = window.session().views;
+// The session's view images and outlines, number labels and row swatches
+// equal what a fresh RefreshAll would draw from the tables; returns that
+// drawing. Nothing is painted, so that this is cheap enough to run often.
+inline Views ExpectSessionViewsMatchTables(const EditorSession& session) {
+    Views expected = session.ExpectedViews();
+    const Views& actual = session.views;
     for (auto [name, a, e] : {std::tuple{"ECRAN", &actual.ecran, &expected.ecran}, {"PATTERN", &actual.pattern, &expected.pattern},
                               {"CARACTERE", &actual.caractere, &expected.caractere}, {"SPRITE", &actual.sprite, &expected.sprite}}) {
         EXPECT_TRUE(a->image == e->image) << name << " drifted from the tables";
@@ -83,6 +83,15 @@ inline void ExpectViewsMatchTables(MainWindow& window) {
     EXPECT_EQ(actual.swatch, expected.swatch);
     EXPECT_EQ(actual.noCaractere, expected.noCaractere);
     EXPECT_EQ(actual.noSprite, expected.noSprite);
+    return expected;
+}
+
+// The session's views equal a fresh RefreshAll drawing of the tables, the
+// widgets paint exactly those images with the outline over them, and the
+// number labels and row swatches show what the tables give.
+inline void ExpectViewsMatchTables(MainWindow& window) {
+    const Views expected = ExpectSessionViewsMatchTables(window.session());
+    const Views& actual = window.session().views;
     QApplication::processEvents();
     for (auto [name, surface] : {std::pair{"ECRAN", &actual.ecran}, {"PATTERN", &actual.pattern}, {"CARACTERE", &actual.caractere},
                                  {"SPRITE", &actual.sprite}})
