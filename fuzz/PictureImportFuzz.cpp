@@ -6,9 +6,14 @@
 // is without colour-0 pixels when not dithering, and never reports less
 // error than the floor.
 //
+// A picture the characters can show exactly (whole cells of palette colours,
+// two a row, no more cells than characters) comes back pixel for pixel.
+//
 // Input: width and height (two bytes each, taken 1..300), an options byte
-// (dither, fit, whether the range is given), the range's first and last
-// characters, then the RGBA bytes, repeated to fill the picture.
+// (dither, fit, whether the range is given, exact), the range's first and
+// last characters, then the RGBA bytes, repeated to fill the picture. An
+// exact picture is whole cells (up to 256 x 192) whose rows take a colour
+// byte (two colours 1..15) and a pattern byte from the bytes instead.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +21,7 @@
 
 #include "FuzzCheck.h"
 #include "picture/PictureImport.h"
+#include "view/Render.h"
 
 using namespace tavik;
 using namespace tavik::picture;
@@ -41,13 +47,30 @@ GraphicsSet Varied() {
 
 bool IsColorZeroPixel(const Byte* p) { return p[3] < 128 || (p[0] == 64 && p[1] == 64 && p[2] == 64); }
 
+// Cell rows drawn in two palette colours each, from the bytes in turn.
+void DrawCells(RgbaImage& image, const std::uint8_t* bytes, std::size_t size) {
+    static const Palette palette;
+    std::size_t next = 0;
+    auto take = [&] { return size ? bytes[next++ % size] : std::uint8_t(0); };
+    for (int y = 0; y < image.height; ++y)
+        for (int x0 = 0; x0 < image.width; x0 += 8) {
+            const int color = take(), pattern = take();
+            const int fg = 1 + (color >> 4) % 15, bg = 1 + (color & 15) % 15;
+            for (int i = 0; i < 8; ++i) {
+                const Rgb32 v = DisplayColor(palette, (pattern & (0x80 >> i)) ? fg : bg);
+                image.set(x0 + i, y, Byte(v >> 16), Byte(v >> 8), Byte(v));
+            }
+        }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < kHeader) return 0;
-    const int width = 1 + (data[0] | data[1] << 8) % kMaxSide;
-    const int height = 1 + (data[2] | data[3] << 8) % kMaxSide;
     const int flags = data[4];
+    const bool exact = (flags & 16) != 0;
+    const int width = exact ? 8 * (1 + data[0] % kScreenColumns) : 1 + (data[0] | data[1] << 8) % kMaxSide;
+    const int height = exact ? 8 * (1 + data[2] % kScreenRows) : 1 + (data[2] | data[3] << 8) % kMaxSide;
     ImportOptions options;
     options.dither = Dither(flags % 3);
     options.fit = (flags & 4) != 0;
@@ -58,7 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RgbaImage image(width, height);
     const std::size_t pixels = size - kHeader;
     bool hasColorZero = false;
-    for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = pixels ? data[kHeader + i % pixels] : 0;
+    if (exact) DrawCells(image, data + kHeader, pixels);
+    else
+        for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = pixels ? data[kHeader + i % pixels] : 0;
     for (std::size_t i = 0; i < image.rgba.size(); i += 4) hasColorZero |= IsColorZeroPixel(&image.rgba[i]);
 
     static const GraphicsSet before = Varied();
@@ -110,6 +135,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const Byte color = set.ColorTable[set.NameTable[x][y]][r];
                     FUZZ_CHECK((color >> 4) != 0 && (color & 15) != 0);
                 }
+
+    if (exact && options.dither == Dither::None && report.mergedCells == 0) {
+        static const Palette palette;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Byte name = set.NameTable[x / 8][y / 8];
+                const Byte pattern = set.PatternTable[name][y % 8], color = set.ColorTable[name][y % 8];
+                const Rgb32 v = DisplayColor(palette, (pattern & (0x80 >> (x % 8))) ? color >> 4 : color & 15);
+                const Byte* p = image.at(x, y);
+                FUZZ_CHECK(Byte(v >> 16) == p[0] && Byte(v >> 8) == p[1] && Byte(v) == p[2]);
+            }
+        FUZZ_CHECK(report.meanError < 1e-6);
+    }
 
     FUZZ_CHECK(std::isfinite(report.meanError) && std::isfinite(report.floorError));
     FUZZ_CHECK(report.floorError >= 0);
