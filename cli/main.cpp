@@ -1,7 +1,19 @@
 // tavik-cli: batch jobs on graphics files for game builds. main only picks
 // the command; each command has a file of its own.
+//
+// The commands that draw images or PDF pages (render, print, import) need Qt
+// Gui, whose forty-odd libraries would slow every other command down. They
+// live in tavik-cli-qt (QtMain.cpp), which this executable links against the
+// core alone and runs in its own place, with the same arguments, from its own
+// folder: their help, messages and exit codes stay tavik-cli's.
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "CliSupport.h"
@@ -13,19 +25,30 @@ using namespace tavik::cli;
 
 struct Command {
     const char* name;
-    int (*run)(const std::vector<std::string>& args);
+    int (*run)(const std::vector<std::string>& args);  // null: runs in tavik-cli-qt
 };
 
 constexpr Command kCommands[] = {
     {"new", RunNew},
-    {"render", RunRender},
-    {"print", RunPrint},
+    {"render", nullptr},
+    {"print", nullptr},
     {"export-c", RunExportC},
     {"export-asm", RunExportAsm},
     {"save-font", RunSaveFont},
     {"load-font", RunLoadFont},
-    {"import", RunImport},
+    {"import", nullptr},
 };
+
+// Replaces this process by tavik-cli-qt from the folder of this executable
+// (symbolic links resolved), with the same arguments; returns on failure.
+int RunInQtHalf(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return Failure("cannot find the folder of tavik-cli: " + error.message());
+    const std::string path = (self.parent_path() / TAVIK_CLI_QT).string();
+    execv(path.c_str(), argv);
+    return Failure("cannot run " + path + ": " + std::strerror(errno));
+}
 
 // Text for standard output, checked like any other output.
 int Print(const std::string& text) {
@@ -52,6 +75,6 @@ int main(int argc, char** argv) {
         return Print(TAVIK_VERSION "\n");
     }
     for (const Command& command : kCommands)
-        if (name == command.name) return command.run(args);
+        if (name == command.name) return command.run ? command.run(args) : RunInQtHalf(argv);
     return UsageError("unknown command '" + name + "'");
 }
