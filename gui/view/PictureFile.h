@@ -4,10 +4,13 @@
 // uses it too.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "picture/PictureImport.h"
@@ -17,6 +20,8 @@ namespace tavik {
 // Opens the file and checks its PNG signature: empty when it may be decoded,
 // else the path and the reason.
 inline std::string OpenPngFile(QFile& file, const std::string& path) {
+    // Qt has words of its own for a folder; the other reasons are the system's.
+    if (QFileInfo(file).isDir()) return "Cannot read " + path + ": " + std::strerror(EISDIR);
     if (!file.open(QIODevice::ReadOnly)) return "Cannot read " + path + ": " + file.errorString().toStdString();
     static const char kSignature[] = "\x89PNG\r\n\x1A\n";
     if (file.peek(8) != QByteArray(kSignature, 8)) return path + " is not a PNG picture";

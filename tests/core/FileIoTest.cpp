@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FifoReader.h"
+#include "OrdinaryUser.h"
 #include "files/DatFile.h"
 #include "files/FileIo.h"
 
@@ -26,6 +27,8 @@ using namespace tavik;
 namespace fs = std::filesystem;
 
 using tavik::test_support::FifoReader;
+using tavik::test_support::GiveToOrdinaryUser;
+using tavik::test_support::RunAsOrdinaryUser;
 
 namespace {
 
@@ -157,6 +160,64 @@ TEST_F(FileIoTest, ReadFailureNamesThePathAndLeavesTheBytes) {
         EXPECT_EQ(bytes, "unchanged");
         EXPECT_EQ(error, "Cannot read " + c.path + ": " + c.reason);
     }
+}
+
+// Every way a file the user chose can fail to load: a clear reason naming
+// the path, and the caller's bytes as they were. An unreadable file shows
+// only to an ordinary user: the check runs as one.
+TEST_F(FileIoTest, SignedReadFaultsNameThePathAndTheReason) {
+    spit(file("empty.dat"), "");
+    spit(file("huge.dat"), "NAME" + std::string(8 << 20, ' '));  // 8 MiB
+    spit(file("locked.dat"), "NAME    DB      $00");
+    ASSERT_TRUE(GiveToOrdinaryUser(dir_.string()));
+    fs::permissions(file("locked.dat"), fs::perms::none);
+    fs::create_directory(file("folder.dat"));
+    const struct { const char* name; std::string message; bool asOrdinaryUser; } cases[] = {
+        {"missing.dat", "Cannot read " + file("missing.dat") + ": No such file or directory", false},
+        {"folder.dat", "Cannot read " + file("folder.dat") + ": Is a directory", false},
+        {"empty.dat", file("empty.dat") + " does not begin with \"NAME\"", false},
+        {"huge.dat", file("huge.dat") + " is larger than 1 MiB, too large for a DAT file", false},
+        {"locked.dat", "Cannot read " + file("locked.dat") + ": Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = [&] {
+            std::string bytes = "unchanged";
+            const std::string refusal = ReadSignedFile(file(c.name), bytes, "NAME", kMaxDatFileSize, "a DAT file");
+            return refusal + (bytes == "unchanged" ? "" : " (bytes changed)");
+        };
+        if (!c.asOrdinaryUser) {
+            EXPECT_EQ(read(), c.message);
+            continue;
+        }
+        const std::optional<std::string> refusal = RunAsOrdinaryUser(read);
+        if (!refusal) GTEST_SKIP() << "cannot switch to an ordinary user here";
+        EXPECT_EQ(*refusal, c.message);
+    }
+}
+
+// A folder the user may not write to: the save is refused with the reason,
+// the file in it keeps its bytes and no temporary file is left.
+TEST_F(FileIoTest, ReadOnlyFolderRefusesTheSaveAndKeepsTheFile) {
+    const std::string locked = file("locked");
+    fs::create_directory(locked);
+    spit(locked + "/doc.dat", "previous");
+    ASSERT_TRUE(GiveToOrdinaryUser(dir_.string()) && GiveToOrdinaryUser(locked) && GiveToOrdinaryUser(locked + "/doc.dat"));
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const std::optional<std::string> errors = RunAsOrdinaryUser([&] {
+        std::string replace, create;
+        WriteFileAtomically(locked + "/doc.dat", "new", &replace);
+        WriteFileAtomically(locked + "/new.dat", "new", &create);
+        return replace + "|" + create;
+    });
+    fs::permissions(locked, fs::perms::owner_all);
+    if (!errors) GTEST_SKIP() << "cannot switch to an ordinary user here";
+    EXPECT_EQ(*errors, "Cannot write " + locked + "/doc.dat: Permission denied|Cannot write " + locked + "/new.dat: Permission denied");
+    EXPECT_EQ(slurp(locked + "/doc.dat"), "previous");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(locked)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"doc.dat"});
 }
 
 // Catches a limit applied only to a file's stated size (a FIFO has none) or
