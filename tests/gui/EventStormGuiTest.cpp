@@ -6,9 +6,10 @@
 // equal a fresh drawing of the tables, the labels the state, and undoing the
 // whole history the starting tables; every 50 events the session's views
 // alone. At the end the whole history is undone and redone through the
-// window. After every event the screen cursor labels show the cell of the
-// last move inside the screen (and nothing else changes them), and a screen
-// event while the input guard holds places nothing.
+// window. After every event NOCARACTERE and NOSPRITE name the current
+// character and sprite, the screen cursor labels show the cell of the last
+// move inside the screen (and nothing else changes them), and a screen event
+// while the input guard holds places nothing.
 //
 // A failure names its seed and event; TAVIK_STORM_SEED=<seed> replays it,
 // TAVIK_STORM_EVENTS=<count> runs a longer or shorter storm.
@@ -91,6 +92,8 @@ public:
         menuItems_.push_back({edit, Child<QAction>(window, "Annuler")});
         menuItems_.push_back({edit, Child<QAction>(window, "Retablir")});
         for (const char* name : {"LACOORX", "LACOORY", "LACARAC"}) cursorLabels_.push_back(Child<QLabel>(window, name));
+        noCaractere_ = Child<QLabel>(window, "NOCARACTERE");
+        noSprite_ = Child<QLabel>(window, "NOSPRITE");
         for (QLabel* label : cursorLabels_) cursorTexts_.push_back(label->text());
         start_ = session_.set;
     }
@@ -199,10 +202,10 @@ private:
 
         const int kind = uniform(0, 99);
         if (kind < 62) mouse();
+        else if (kind >= 90 && kind < 98) undoKey(kind);  // in the middle of a stroke too
         else if (held_ != Qt::NoButton) release(ButtonOf(heldButtonIndex()), true);  // the user lets go first
         else if (kind < 84) clickButton();
         else if (kind < 90) clickPicker();
-        else if (kind < 98) undoKey(kind);
         else chooseMenuItem();
         expireGuardInTime();
 
@@ -214,6 +217,7 @@ private:
             EXPECT_TRUE(session_.set.NameTable == before.NameTable) << "a screen event placed a character while the input guard held";
         }
         checkCursorLabels();
+        checkNumberLabels();
     }
 
     void mouse() {
@@ -223,7 +227,7 @@ private:
                 move(surfaces_[0], Qt::NoButton, position(surfaces_[0], chance(0.2)));
             } else if (kind < 11) {  // buttons held from a press that went elsewhere
                 QWidget* target = surface();
-                const auto buttons = Qt::MouseButtons(uniform(1, 7));
+                const auto buttons = Qt::MouseButtons(uniform(0, 7));
                 move(target, buttons, position(target, true));
             } else {
                 grabber_ = surface();
@@ -374,14 +378,17 @@ private:
                 << (inScreenMove_ ? " after a move inside the screen" : " changed with the pointer off the screen");
     }
 
+    // NOCARACTERE and NOSPRITE name the current character and sprite.
+    void checkNumberLabels() {
+        EXPECT_EQ(noCaractere_->text().toStdString(), CharacterText(session_.state.CurrentCharacter).toStdString());
+        EXPECT_EQ(noSprite_->text().toStdString(), QStringLiteral("Sprite Pattern # %1").arg(session_.state.CurrentSprite).toStdString());
+    }
+
     void checkpoint() {
         ++checkpoints_;
         SCOPED_TRACE(where("checkpoint"));
         QApplication::processEvents();
         ExpectViewsMatchTables(window_);
-        EXPECT_EQ(LabelText(window_, "NOCARACTERE").toStdString(), CharacterText(session_.state.CurrentCharacter).toStdString());
-        EXPECT_EQ(LabelText(window_, "NOSPRITE").toStdString(),
-                  QStringLiteral("Sprite Pattern # %1").arg(session_.state.CurrentSprite).toStdString());
 
         // The whole history undone, on a copy of the session: the starting
         // tables; redone as far as it was undone: the tables as they are.
@@ -424,6 +431,8 @@ private:
     std::vector<MenuItem> menuItems_;
     std::vector<QLabel*> cursorLabels_;
     std::vector<QString> cursorTexts_;
+    QLabel* noCaractere_ = nullptr;
+    QLabel* noSprite_ = nullptr;
     QWidget* grabber_ = nullptr;  // the surface that took the first held button
     Qt::MouseButtons held_ = Qt::NoButton;
     long event_ = 0;
