@@ -42,6 +42,15 @@ inline bool ReadPngPicture(const std::string& path, picture::RgbaImage& out, std
         return false;
     }
     QImageReader reader(&file, "png");
+    // Qt refuses to decode beyond its allocation limit, saying only that it
+    // could not read the data; the size tells the user why.
+    const QSize size = reader.size();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+    if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit) {
+        *error = path + " is " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                 " pixels, too large to read";
+        return false;
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         *error = "Cannot read the PNG picture " + path + ": " + reader.errorString().toStdString();

@@ -216,3 +216,30 @@ TEST_F(IoFaultsCli, OutputFaultsNameTheFileAndChangeNothing) {
     }
     fs::permissions(locked, fs::perms::owner_all);
 }
+
+// A picture whose pixels would not fit in memory (its header says 20000 x
+// 20000) is refused with its size, before any pixel is decoded.
+TEST_F(IoFaultsCli, PictureTooLargeToDecodeIsRefusedWithItsSize) {
+    const auto crc = [](const std::string& bytes) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (const unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    const auto u32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    const auto chunk = [&](const std::string& type, const std::string& data) {
+        return u32(std::uint32_t(data.size())) + type + data + u32(crc(type + data));
+    };
+    const std::string header = u32(20000) + u32(20000) + std::string{8, 2, 0, 0, 0};  // 8-bit RGB
+    Spit(file("giant.png"), std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", std::string(64, 'x')) +
+                                chunk("IEND", ""));
+    const std::vector<std::string> before = listing();
+    const Result result = run({"import", file("giant.png"), file("out.dat"), "--fit"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, "tavik-cli: " + file("giant.png") + " is 20000 x 20000 pixels, too large to read\n");
+    EXPECT_EQ(listing(), before);
+}
