@@ -387,3 +387,40 @@ TEST_F(IoFaultsGui, FailedSaveKeepsTheDocumentModified) {
         if (f.fault == Fault::ReadOnlyFolder) QFile(folder).setPermissions(kOpenFolder);
     }
 }
+
+// The file named on the command line, unreadable or of many megabytes: the
+// reason is shown and the editor starts with a new, untitled document.
+TEST_F(IoFaultsGui, CommandLineFileThatCannotBeReadLeavesANewDocument) {
+    const QString huge = path("huge.dat"), locked = path("locked.dat");
+    WriteBytes(huge, QByteArray::fromStdString(DatFileBytes(VariedSet(5))) + QByteArray(12 << 20, ' '));
+    WriteBytes(locked, QByteArray::fromStdString(DatFileBytes(VariedSet(6))));
+    QFile(locked).setPermissions({});
+    GraphicsSet fresh;
+    EditState state;
+    ResetGraphicsSet(fresh, state);
+    const struct {
+        QString file;
+        QString reason;
+        bool asOrdinaryUser;
+    } cases[] = {
+        {huge, huge + " is larger than 1 MiB, too large for a DAT file", false},
+        {locked, "Cannot read " + locked + ": Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        std::optional<ActingAsOrdinaryUser> user;
+        if (c.asOrdinaryUser) {
+            user.emplace();
+            if (!user->ok()) {
+                std::cout << "[ SKIPPED  ] unreadable command-line file: cannot act as an ordinary user here\n";
+                continue;
+            }
+        }
+        ModalScript script({Reported("Illegal DAT file\n" + c.reason)});
+        window = ShowMainWindow(c.file);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.finished(); }, 5000));
+        EXPECT_TRUE(window->session().set == fresh);
+        EXPECT_FALSE(window->session().state.Modified);
+        EXPECT_EQ(window->documentPath(), "");
+    }
+}
