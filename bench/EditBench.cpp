@@ -49,20 +49,23 @@ void BM_PixelStrokeWithUndoStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PixelStrokeWithUndoStep);
 
-// The undo of a one-pixel stroke, then its redo (each a full redraw of the views).
-void BM_UndoRedoOfOnePixel(benchmark::State& state) {
+// The undo of a one-pixel stroke: the bytes restored, the character selected,
+// Modified set, every view redrawn. Undo and redo (the same work) take turns
+// so that each iteration is one of them.
+void BM_UndoOfOnePixel(benchmark::State& state) {
     EditorSession session;
     PrepareFullScreenCharacter(session);
     session.BeginStep("Paint");
     session.CharacterMouse(kLeftButton, 35, 5);
     session.EndStep();
+    bool undone = false;
     for (auto _ : state) {
-        session.Undo();
-        session.Redo();
+        if (undone) session.Redo();
+        else session.Undo();
+        undone = !undone;
         benchmark::DoNotOptimize(session.views.ecran.image.data());
     }
-    state.SetItemsProcessed(2 * state.iterations());
 }
-BENCHMARK(BM_UndoRedoOfOnePixel);
+BENCHMARK(BM_UndoOfOnePixel);
 
 }  // namespace
