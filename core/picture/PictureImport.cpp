@@ -399,28 +399,31 @@ RgbaImage FitToScreen(const RgbaImage& image) {
         return result;
     };
     const std::vector<Span> columns = spans(image.width, w), rows = spans(image.height, h);
-    // Horizontal pass: premultiplied sums per source row.
-    std::vector<std::array<double, 4>> across(std::size_t(w) * image.height);
+    // Horizontal pass: premultiplied sums per source row, and the area of
+    // opaque pixels of colour 0's grey.
+    std::vector<std::array<double, 5>> across(std::size_t(w) * image.height);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < w; ++x) {
-            std::array<double, 4> s{0, 0, 0, 0};
+            std::array<double, 5> s{0, 0, 0, 0, 0};
             const Span& span = columns[std::size_t(x)];
             for (std::size_t k = 0; k < span.weights.size(); ++k) {
                 const Byte* p = image.at(span.first + int(k), y);
                 const double wa = span.weights[k] * p[3];
                 s[0] += wa * p[0], s[1] += wa * p[1], s[2] += wa * p[2], s[3] += span.weights[k] * p[3];
+                if (p[3] >= 128 && IsColorZero(p)) s[4] += span.weights[k];
             }
             across[std::size_t(y) * w + x] = s;
         }
+    const auto& grey = ShownColors().rgb[0];
     RgbaImage out(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            std::array<double, 4> s{0, 0, 0, 0};
+            std::array<double, 5> s{0, 0, 0, 0, 0};
             double area = 0;
             const Span& span = rows[std::size_t(y)];
             for (std::size_t k = 0; k < span.weights.size(); ++k) {
                 const auto& v = across[std::size_t(span.first + int(k)) * w + x];
-                for (int c = 0; c < 4; ++c) s[std::size_t(c)] += span.weights[k] * v[std::size_t(c)];
+                for (int c = 0; c < 5; ++c) s[std::size_t(c)] += span.weights[k] * v[std::size_t(c)];
             }
             for (double wx : columns[std::size_t(x)].weights)
                 for (double wy : span.weights) area += wx * wy;
@@ -428,7 +431,13 @@ RgbaImage FitToScreen(const RgbaImage& image) {
                 out.set(x, y, 0, 0, 0, 0);
                 continue;
             }
-            out.set(x, y, Clamp8(s[0] / s[3]), Clamp8(s[1] / s[3]), Clamp8(s[2] / s[3]), Clamp8(s[3] / area));
+            const Byte r = Clamp8(s[0] / s[3]), g = Clamp8(s[1] / s[3]);
+            Byte b = Clamp8(s[2] / s[3]);
+            // Other colours that average to colour 0's grey stay opaque: one
+            // step of blue away, as colour 0 comes only from the picture's own
+            // grey pixels (here: most of the area).
+            if (r == grey[0] && g == grey[1] && b == grey[2] && 2 * s[4] < area) ++b;
+            out.set(x, y, r, g, b, Clamp8(s[3] / area));
         }
     return out;
 }

@@ -62,7 +62,9 @@ struct ImportReport {
 ImportReport ImportPicture(const RgbaImage& image, const ImportOptions& options, GraphicsSet& set);
 
 // The picture scaled down by area averaging to fit 256 x 192, proportions
-// kept; a picture that fits already comes back as it is.
+// kept; a picture that fits already comes back as it is. An average of other
+// colours that lands on colour 0's grey is moved one step of blue off it, so
+// that only an area mostly of that grey gives colour 0.
 RgbaImage FitToScreen(const RgbaImage& image);
 
 // The error of showing a pixel in each of the 16 colours: colour 0 only for

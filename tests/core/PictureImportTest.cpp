@@ -135,29 +135,46 @@ TEST(PictureImport, TransparencyAndColourZeroGrey) {
     EXPECT_DOUBLE_EQ(report.meanError, report.floorError);
 }
 
-// Colour 0 comes from the source pixels alone: a dither that moves an opaque
-// pixel onto colour 0's grey never makes it transparent. Random dark greys
-// around that grey, none of them exactly it, under every dither.
-TEST(PictureImport, DitheredPixelsNeverBecomeColourZero) {
+// Colour 0 comes from the source pixels alone: a dither or the scaling that
+// moves opaque pixels onto colour 0's grey never makes them transparent.
+// Random dark greys around that grey, none of them exactly it, and black and
+// mid-grey checks that average to it when scaled down, under every dither;
+// a scaled-down picture of that grey alone stays colour 0.
+TEST(PictureImport, OpaquePixelsNeverBecomeColourZero) {
     std::mt19937 random(7);
-    RgbaImage image(kScreenWidth, kScreenHeight);
+    RgbaImage greys(kScreenWidth, kScreenHeight);
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x) {
             int v = 40 + int(random() % 60);
             if (v == 64) v = 63;
-            image.set(x, y, v, v, v);
+            greys.set(x, y, v, v, v);
         }
+    RgbaImage checks(2 * kScreenWidth, 2 * kScreenHeight), grey(2 * kScreenWidth, 2 * kScreenHeight);
+    for (int y = 0; y < checks.height; ++y)
+        for (int x = 0; x < checks.width; ++x) {
+            const int v = (x + y) % 2 ? 128 : 0;
+            checks.set(x, y, v, v, v);
+            grey.set(x, y, 64, 64, 64);
+        }
+    const struct {
+        const char* name;
+        const RgbaImage& image;
+        bool fit;
+        int transparent;
+    } pictures[] = {{"dark greys", greys, false, 0}, {"checks scaled down", checks, true, 0},
+                    {"colour 0's grey scaled down", grey, true, kScreenWidth * kScreenHeight}};
     const Rgb32 colorZero = Shown(0);
-    for (const Dither dither : {Dither::None, Dither::Ordered, Dither::Diffusion}) {
-        SCOPED_TRACE(int(dither));
-        GraphicsSet set = NewSet();
-        ASSERT_TRUE(ImportPicture(image, {dither}, set).imported);
-        const Raster screen = Screen(set);
-        int transparent = 0;
-        for (int y = 0; y < kScreenHeight; ++y)
-            for (int x = 0; x < kScreenWidth; ++x) transparent += screen.pixel(x, y) == colorZero;
-        EXPECT_EQ(transparent, 0);
-    }
+    for (const auto& picture : pictures)
+        for (const Dither dither : {Dither::None, Dither::Ordered, Dither::Diffusion}) {
+            SCOPED_TRACE(std::string(picture.name) + ", dither " + std::to_string(int(dither)));
+            GraphicsSet set = NewSet();
+            ASSERT_TRUE(ImportPicture(picture.image, {dither, 0, 255, picture.fit}, set).imported);
+            const Raster screen = Screen(set);
+            int transparent = 0;
+            for (int y = 0; y < kScreenHeight; ++y)
+                for (int x = 0; x < kScreenWidth; ++x) transparent += screen.pixel(x, y) == colorZero;
+            EXPECT_EQ(transparent, picture.transparent);
+        }
 }
 
 // A small picture goes to the top left, the rest of the screen black; the
