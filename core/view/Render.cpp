@@ -118,6 +118,10 @@ void DrawScreenCell(Raster& ecranBuffer, const Palette& palette, const GraphicsS
     DrawCharacterRows(ecranBuffer, palette, set, set.NameTable[column][row], 8 * column, 8 * row, 1);
 }
 
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__)
+// With AVX2 a cell row is one 32-byte copy instead of two.
+__attribute__((target_clones("avx2", "default")))
+#endif
 void DrawScreen(Raster& ecranBuffer, const Palette& palette, const GraphicsSet& set) {
     if (!ecranBuffer.contains(0, 0, 8 * kScreenColumns, 8 * kScreenRows)) {
         for (int column = 0; column < kScreenColumns; ++column)
