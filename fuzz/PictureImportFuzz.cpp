@@ -2,8 +2,8 @@
 // refusal changes nothing; an import uses at most the characters of its
 // range, numbered from the first in screen order, keeps everything outside
 // the range, writes each row in canonical form (at most two colours, the
-// lower one the background), shows no colour 0 for a picture placed as it
-// is without colour-0 pixels when not dithering, and never reports less
+// lower one the background), shows no colour 0 for a picture without
+// colour-0 pixels under any dither or scaling, and never reports less
 // error than the floor.
 //
 // A picture the characters can show exactly (whole cells of palette colours,
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(set.SpritePatternTable == before.SpritePatternTable && set.SpriteColorTable == before.SpriteColorTable);
 
-    if (fits && !hasColorZero && options.dither == Dither::None)
+    if (!hasColorZero)
         for (int x = 0; x < kScreenColumns; ++x)
             for (int y = 0; y < kScreenRows; ++y)
                 for (int r = 0; r < kCharacterRows; ++r) {
