@@ -22,7 +22,6 @@
 #include "files/DatFile.h"
 #include "files/FileIo.h"
 #include "fonts/FcvFile.h"
-#include "view/RasterImage.h"
 
 using namespace tavik;
 using namespace tavik::testing;
@@ -77,15 +76,6 @@ ModalScript::Step Reported(QString text, QMessageBox::StandardButton button = QM
         EXPECT_EQ(box->windowTitle(), "Warning");
         if (QAbstractButton* pressed = box->button(button)) pressed->click();
         else box->close();
-    };
-}
-
-// Any message box, answered with button.
-ModalScript::Step Press(QMessageBox::StandardButton button) {
-    return [button](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr) << modal->objectName().toStdString();
-        box->button(button)->click();
     };
 }
 
@@ -312,7 +302,9 @@ TEST_F(IoFaultsGui, WriteFaultsAreReportedAndLeaveTheFiles) {
 
             std::vector<ModalScript::Step> steps{AnswerDialog(command.dialog, [&](QWidget* d) {
                 qobject_cast<ChooserDialog*>(d)->setFolder(folder);
-                if (f.fault == Fault::VanishedFolder) ASSERT_TRUE(QDir(folder).removeRecursively());
+                if (f.fault == Fault::VanishedFolder) {
+                    ASSERT_TRUE(QDir(folder).removeRecursively());
+                }
                 auto* box = d->findChild<QLineEdit*>("Text1");
                 box->clear();
                 QTest::keyClicks(box, QString::fromLatin1(command.file));
@@ -329,7 +321,9 @@ TEST_F(IoFaultsGui, WriteFaultsAreReportedAndLeaveTheFiles) {
             detail::SetFileCalls(detail::SystemFileCalls());
             EXPECT_TRUE(document() == before);
             EXPECT_EQ(Listing(folder), filesBefore);
-            if (f.fault == Fault::FullDevice) EXPECT_EQ(Bytes(target), "previous");
+            if (f.fault == Fault::FullDevice) {
+                EXPECT_EQ(Bytes(target), "previous");
+            }
             if (f.fault == Fault::ReadOnlyFolder) QFile(folder).setPermissions(kOpenFolder);
         }
 }
