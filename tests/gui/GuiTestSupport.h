@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -69,6 +70,15 @@ inline QImage Grab(MainWindow& window, const char* surfaceName) {
     return Child<QWidget>(window, surfaceName)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The pixels of a view as the window last put them on screen (the platform's
+// copy of the window). Grab paints the widget anew; here a view whose widget
+// was never told to repaint still shows its old picture.
+inline QImage OnScreen(MainWindow& window, const char* surfaceName) {
+    QWidget* view = Child<QWidget>(window, surfaceName);
+    const QPoint at = view->mapTo(&window, QPoint(0, 0));
+    return window.screen()->grabWindow(window.winId(), at.x(), at.y(), view->width(), view->height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // The session's view images and outlines, number labels and row swatches
 // equal what a fresh RefreshAll would draw from the tables; returns that
 // drawing. Nothing is painted, so that this is cheap enough to run often.
@@ -94,8 +104,14 @@ inline void ExpectViewsMatchTables(MainWindow& window) {
     const Views& actual = window.session().views;
     QApplication::processEvents();
     for (auto [name, surface] : {std::pair{"ECRAN", &actual.ecran}, {"PATTERN", &actual.pattern}, {"CARACTERE", &actual.caractere},
-                                 {"SPRITE", &actual.sprite}})
-        EXPECT_TRUE(Grab(window, name) == ToImage(surface->visible())) << name << " widget does not paint its visible surface";
+                                 {"SPRITE", &actual.sprite}}) {
+        const QImage visible = ToImage(surface->visible());
+        EXPECT_TRUE(Grab(window, name) == visible) << name << " widget does not paint its visible surface";
+        // The sprite view is off screen while the sprite panel is hidden.
+        if (window.centralWidget()->rect().contains(Child<QWidget>(window, name)->geometry())) {
+            EXPECT_TRUE(OnScreen(window, name) == visible) << name << " on screen is not its visible surface: the widget was not repainted";
+        }
+    }
     EXPECT_EQ(LabelText(window, "NOCARACTERE").toStdString(), expected.noCaractere);
     EXPECT_EQ(LabelText(window, "NOSPRITE").toStdString(), expected.noSprite);
     for (int i = 0; i < 16; ++i)
