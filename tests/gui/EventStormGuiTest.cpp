@@ -7,7 +7,7 @@
 // whole history the starting tables; every 50 events the session's views
 // alone. At the end the whole history is undone and redone through the
 // window. After every event NOCARACTERE and NOSPRITE name the current
-// character and sprite, the screen cursor labels show the cell of the last
+// character and sprite, the Undo and Redo items their steps, the screen cursor labels show the cell of the last
 // move inside the screen (and nothing else changes them), and a screen event
 // while the input guard holds places nothing.
 //
@@ -89,8 +89,10 @@ public:
         QMenu* fonts = Child<QMenu>(window, "Polices");
         QMenu* edit = Child<QMenu>(window, "Edition");
         for (int i = 1; i <= 6; ++i) menuItems_.push_back({fonts, Child<QAction>(window, ("font" + std::to_string(i)).c_str())});
-        menuItems_.push_back({edit, Child<QAction>(window, "Annuler")});
-        menuItems_.push_back({edit, Child<QAction>(window, "Retablir")});
+        undoItem_ = Child<QAction>(window, "Annuler");
+        redoItem_ = Child<QAction>(window, "Retablir");
+        menuItems_.push_back({edit, undoItem_});
+        menuItems_.push_back({edit, redoItem_});
         for (const char* name : {"LACOORX", "LACOORY", "LACARAC"}) cursorLabels_.push_back(Child<QLabel>(window, name));
         noCaractere_ = Child<QLabel>(window, "NOCARACTERE");
         noSprite_ = Child<QLabel>(window, "NOSPRITE");
@@ -124,15 +126,20 @@ public:
         const bool couldRedo = session_.history.canRedo();
         QAction* undo = Child<QAction>(window_, "Annuler");
         std::size_t undone = 0;
-        for (const std::size_t steps = session_.history.steps(); undone < steps && undo->isEnabled(); ++undone)
-            key(Qt::Key_Z, Qt::ControlModifier);
+        // A move with buttons held and no press before it leaves a step open:
+        // the first undo closes it (one step more, the redo steps gone).
+        const bool stepOpen = session_.StepOpen();
+        const std::size_t steps = session_.history.steps() + (stepOpen ? 1 : 0);
+        for (; undone < steps && undo->isEnabled(); ++undone) key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_FALSE(undo->isEnabled());
         EXPECT_EQ(FirstDifference(session_.set, start_), "") << "undoing everything did not give the starting tables";
         EXPECT_FALSE(session_.state.Modified) << "back in the starting state, the document is unmodified";
         ExpectViewsMatchTables(window_);
         for (std::size_t i = 0; i < undone; ++i) key(Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(FirstDifference(session_.set, end), "") << "redoing the " << undone << " steps did not give the tables of the storm's end";
-        EXPECT_EQ(Child<QAction>(window_, "Retablir")->isEnabled(), couldRedo);
+        if (!stepOpen) {
+            EXPECT_EQ(Child<QAction>(window_, "Retablir")->isEnabled(), couldRedo);
+        }
         ExpectViewsMatchTables(window_);
     }
 
@@ -217,7 +224,7 @@ private:
             EXPECT_TRUE(session_.set.NameTable == before.NameTable) << "a screen event placed a character while the input guard held";
         }
         checkCursorLabels();
-        checkNumberLabels();
+        checkNumberLabelsAndItems();
     }
 
     void mouse() {
@@ -378,10 +385,16 @@ private:
                 << (inScreenMove_ ? " after a move inside the screen" : " changed with the pointer off the screen");
     }
 
-    // NOCARACTERE and NOSPRITE name the current character and sprite.
-    void checkNumberLabels() {
+    // NOCARACTERE and NOSPRITE name the current character and sprite; the
+    // Undo and Redo items name the steps they would undo and redo.
+    void checkNumberLabelsAndItems() {
         EXPECT_EQ(noCaractere_->text().toStdString(), CharacterText(session_.state.CurrentCharacter).toStdString());
         EXPECT_EQ(noSprite_->text().toStdString(), QStringLiteral("Sprite Pattern # %1").arg(session_.state.CurrentSprite).toStdString());
+        const bool canUndo = session_.CanUndo(), canRedo = session_.history.canRedo();
+        EXPECT_EQ(undoItem_->isEnabled(), canUndo);
+        EXPECT_EQ(undoItem_->text().toStdString(), canUndo ? "&Undo " + session_.UndoName() : "&Undo");
+        EXPECT_EQ(redoItem_->isEnabled(), canRedo);
+        EXPECT_EQ(redoItem_->text().toStdString(), canRedo ? "&Redo " + session_.history.redoName() : "&Redo");
     }
 
     void checkpoint() {
@@ -433,6 +446,8 @@ private:
     std::vector<QString> cursorTexts_;
     QLabel* noCaractere_ = nullptr;
     QLabel* noSprite_ = nullptr;
+    QAction* undoItem_ = nullptr;
+    QAction* redoItem_ = nullptr;
     QWidget* grabber_ = nullptr;  // the surface that took the first held button
     Qt::MouseButtons held_ = Qt::NoButton;
     long event_ = 0;
