@@ -20,7 +20,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <random>
@@ -72,7 +71,7 @@ public:
 
 private:
     static void Filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support"))) previous_(type, context, message);
+        if (previous_ && !message.startsWith(QLatin1String("This plugin does not support"))) previous_(type, context, message);
     }
     static inline QtMessageHandler previous_ = nullptr;
 };
