@@ -262,3 +262,20 @@ TEST_F(PrintGui, AModuleThatCannotBeOpenedIsReported) {
         EXPECT_FALSE(window->session().state.Modified);
     }
 }
+
+// Catches a printer device from the module that is not wired, not set up or
+// not freed, and a printer that takes no sheet closing the window in silence:
+// a printer unknown to the system gives a device that cannot be painted on.
+TEST_F(PrintGui, APrinterThatTakesNoSheetIsReported) {
+    SetDefaultPrinterLookup([] { return QStringLiteral("tavik-test-no-such-printer"); });
+    print({AnswerDialog("PrinterForm",
+                        [&](QWidget* form) {
+                            ChoosePaper(form, "A");
+                            QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
+                            ClickPrint(form);
+                            EXPECT_TRUE(form->isVisible());
+                            form->close();
+                        }),
+           AnswerMessage("Cannot print on tavik-test-no-such-printer: the printer did not take the sheet", QMessageBox::Ok)});
+    EXPECT_TRUE(files().isEmpty());
+}
