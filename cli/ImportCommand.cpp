@@ -3,6 +3,8 @@
 // colours and a screen.
 #include <cstdio>
 
+#include <QCoreApplication>
+
 #include "CliSupport.h"
 #include "Commands.h"
 #include "files/DatFile.h"
@@ -79,6 +81,9 @@ int RunImport(const std::vector<std::string>& args) {
         return 1;
     picture::RgbaImage image;
     std::string error;
+    // PNG is built into Qt Gui: with no plugin folders, Qt does not first read
+    // the metadata of every image plugin installed.
+    QCoreApplication::setLibraryPaths({});
     if (!ReadPngPicture(in, image, &error)) return Failure(error);
     const picture::ImportReport report = picture::ImportPicture(image, job.options, set);
     if (!report.imported)

@@ -2,6 +2,7 @@
 // graphics file as an image, in the format OUT's extension names.
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 
 #include "CliSupport.h"
@@ -127,6 +128,9 @@ int RunRender(const std::vector<std::string>& args) {
     buffer.open(QIODevice::WriteOnly);
     // JPEG at its best quality: pixel art suffers most from its losses.
     const int quality = job.format == FileKind::Jpeg ? 100 : -1;
+    // PNG, BMP and PPM are built into Qt Gui: with no plugin folders, Qt does
+    // not first read the metadata of every image plugin installed.
+    if (job.format != FileKind::Jpeg) QCoreApplication::setLibraryPaths({});
     if (!WrapRaster(raster).save(&buffer, QtFormat(job.format), quality))
         return Failure(std::string("Cannot encode the ") + QtFormat(job.format) + " image");
     return WriteCommandOutput(out, job.format, job.force, std::string(image.constData(), std::size_t(image.size())));
