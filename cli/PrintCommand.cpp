@@ -25,6 +25,9 @@ std::unique_ptr<QGuiApplication> OffscreenApplication() {
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     auto application = std::make_unique<QGuiApplication>(argc, argv);
     qInstallMessageHandler(previous);
+    // The platform plugin is loaded; the sheet needs no image plugin, so Qt
+    // need not read the metadata of every one installed.
+    QCoreApplication::setLibraryPaths({});
     return application;
 }
 
