@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QThreadPool>
+#include <malloc.h>
 #include <cstdio>
 #include <cstring>
 
@@ -31,7 +33,14 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    // One malloc arena for every thread: Qt's helper threads allocate little,
+    // and an arena of their own each keeps some 20 KB resident.
+    mallopt(M_ARENA_MAX, 1);
     QApplication app(argc, argv);
+    // Qt's raster engine spreads the strokes of tall controls (the scroll
+    // buttons) over the global thread pool, up to a thread for each core, each
+    // with its own stack; in a window this small one helper thread will do.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     tavik::UseWindowFontEverywhere();
     QApplication::setApplicationName(QStringLiteral("TAVIK"));
     QApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));

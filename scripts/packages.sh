@@ -1,7 +1,7 @@
 # Sourced by the set-up scripts: installs the Debian packages that are missing.
 # Safe to run again; uses sudo when not run as root.
 
-BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
+BUILD_PACKAGES="cmake ninja-build g++ lld qt6-base-dev fonts-dejavu-core"
 # clang with its sanitizer and libFuzzer runtimes, and llvm for the
 # symbolizer that names the lines in sanitizer reports.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev pasmo sdcc cc65 poppler-utils clang libclang-rt-14-dev llvm"
