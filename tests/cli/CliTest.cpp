@@ -209,9 +209,12 @@ TEST_F(CliTest, RendersTheFormatItsExtensionNames) {
         EXPECT_EQ(KindOfBytes(bytes), c.kind);
         const QImage image = QImage::fromData(QByteArray(bytes.data(), qsizetype(bytes.size())));
         ASSERT_EQ(image.size(), QSize(256, 192));
-        if (c.kind != FileKind::Jpeg)
+        if (c.kind != FileKind::Jpeg) {
             EXPECT_TRUE(image.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32));
-        if (c.kind == FileKind::Png) EXPECT_TRUE(bytes == png);
+        }
+        if (c.kind == FileKind::Png) {
+            EXPECT_TRUE(bytes == png);
+        }
     }
 
     // The FIFO's name says .gif, yet nothing is refused: it gets PNG.

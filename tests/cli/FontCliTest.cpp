@@ -70,7 +70,7 @@ TEST_F(FontCliTest, SaveFontWritesThePatternTableUnderItsName) {
         {{"--name", " Caf\xC3\xA9 "}, " Caf? ",
          "tavik-cli: warning: the font name ' Caf\xC3\xA9 ' is written as ' Caf? ' (a font file holds ASCII only)\n"},
         {{"--name", "\xFF?"}, "??",
-         "tavik-cli: warning: the font name '\xFF?' is written as '??' (a font file holds ASCII only)\n"},
+         "tavik-cli: warning: the font name '\xFF?' is written as '?" "?' (a font file holds ASCII only)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -212,7 +212,9 @@ TEST_F(IoFaultsCli, OutputFaultsNameTheFileAndChangeNothing) {
         fs::remove(folderTarget);
         EXPECT_EQ(listing(), before);
         EXPECT_TRUE(fs::is_empty(locked));
-        if (haveFull) EXPECT_TRUE(fs::is_character_file(full));
+        if (haveFull) {
+            EXPECT_TRUE(fs::is_character_file(full));
+        }
     }
     fs::permissions(locked, fs::perms::owner_all);
 }

@@ -246,5 +246,7 @@ TEST_F(ReplaceNodeCli, FolderSocketAndBlockDeviceStayRefusedWithForce) {
     close(sock);
     EXPECT_TRUE(fs::is_directory(file("folder.c")));
     EXPECT_TRUE(fs::is_socket(socketPath));
-    if (cases.size() == 3) EXPECT_TRUE(fs::is_block_file(block));
+    if (cases.size() == 3) {
+        EXPECT_TRUE(fs::is_block_file(block));
+    }
 }
