@@ -256,6 +256,19 @@ constexpr QFile::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwne
                                                 QFile::ReadOther | QFile::ExeOther;
 constexpr QFile::Permissions kOpenFolder = kReadOnlyFolder | QFile::WriteOwner;
 
+// The write faults, with the reason the message gives for each.
+enum class Fault { VanishedFolder, FullDevice, ReadOnlyFolder };
+struct WriteFault {
+    const char* name;
+    Fault fault;
+    const char* reason;
+};
+constexpr WriteFault kWriteFaults[] = {
+    {"vanished folder", Fault::VanishedFolder, "No such file or directory"},
+    {"full device", Fault::FullDevice, "No space left on device"},
+    {"read-only folder", Fault::ReadOnlyFolder, "Permission denied"},
+};
+
 }  // namespace
 
 // A folder removed after the chooser showed it, a full device, and a folder
@@ -268,18 +281,8 @@ TEST_F(IoFaultsGui, WriteFaultsAreReportedAndLeaveTheFiles) {
         {"ExporterASM", "Export2ASM", "art.asm", "Do you want to replace this ASM file", false},
         {"savefont", "SaveAsFCVFile", "art.fcv", "Do you want to replace this FCV file", true},
     };
-    enum class Fault { VanishedFolder, FullDevice, ReadOnlyFolder };
-    const struct {
-        const char* name;
-        Fault fault;
-        const char* reason;
-    } faults[] = {
-        {"vanished folder", Fault::VanishedFolder, "No such file or directory"},
-        {"full device", Fault::FullDevice, "No space left on device"},
-        {"read-only folder", Fault::ReadOnlyFolder, "Permission denied"},
-    };
     for (const WriteCommand& command : commands)
-        for (const auto& f : faults) {
+        for (const WriteFault& f : kWriteFaults) {
             SCOPED_TRACE(std::string(command.item) + ", " + f.name);
             const QString folder = path("out");
             QDir(folder).removeRecursively();
@@ -331,17 +334,7 @@ TEST_F(IoFaultsGui, WriteFaultsAreReportedAndLeaveTheFiles) {
 // Save to the document's own path: its folder gone, the device full, or the
 // folder made read-only. The document stays modified, the file as it was.
 TEST_F(IoFaultsGui, FailedSaveKeepsTheDocumentModified) {
-    enum class Fault { VanishedFolder, FullDevice, ReadOnlyFolder };
-    const struct {
-        const char* name;
-        Fault fault;
-        const char* reason;
-    } faults[] = {
-        {"vanished folder", Fault::VanishedFolder, "No such file or directory"},
-        {"full device", Fault::FullDevice, "No space left on device"},
-        {"read-only folder", Fault::ReadOnlyFolder, "Permission denied"},
-    };
-    for (const auto& f : faults) {
+    for (const WriteFault& f : kWriteFaults) {
         SCOPED_TRACE(f.name);
         const QString folder = path("docs");
         QDir(folder).removeRecursively();
