@@ -20,7 +20,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n"sv;
 constexpr std::string_view kJpegSignature = "\xFF\xD8\xFF"sv;
 
 // The first count lines of text, their line ends dropped.

@@ -26,6 +26,9 @@ enum class FileKind {
 
 constexpr std::uint64_t kMaxCartridgeSize = 32 * 1024;
 
+// The eight bytes every PNG file begins with.
+inline constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1A\n", 8};
+
 // How many first bytes of a file KindOfBytes needs to see.
 constexpr std::size_t kFileKindHeadSize = 1024;
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "files/FileKind.h"
 #include "picture/PictureImport.h"
 
 namespace tavik {
@@ -23,8 +24,8 @@ inline std::string OpenPngFile(QFile& file, const std::string& path) {
     // Qt has words of its own for a folder; the other reasons are the system's.
     if (QFileInfo(file).isDir()) return "Cannot read " + path + ": " + std::strerror(EISDIR);
     if (!file.open(QIODevice::ReadOnly)) return "Cannot read " + path + ": " + file.errorString().toStdString();
-    static const char kSignature[] = "\x89PNG\r\n\x1A\n";
-    if (file.peek(8) != QByteArray(kSignature, 8)) return path + " is not a PNG picture";
+    if (file.peek(qint64(kPngSignature.size())) != QByteArray(kPngSignature.data(), qsizetype(kPngSignature.size())))
+        return path + " is not a PNG picture";
     return {};
 }
 
