@@ -37,11 +37,12 @@ inline std::string Quote(const std::string& arg) {
 
 // Runs tavik-cli inside folder (so that a stray file named "-" would land
 // there) with the arguments, standard input empty, and captures its output
-// streams. prefix comes before the program ("env -u XDG_RUNTIME_DIR").
+// streams. prefix comes before the program ("env -u XDG_RUNTIME_DIR");
+// program is the tavik-cli to run.
 inline CliResult RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                        const std::string& prefix = "") {
+                        const std::string& prefix = "", const std::string& program = TAVIK_CLI) {
     const std::string out = (folder / "stdout").string(), err = (folder / "stderr").string();
-    std::string command = "cd " + Quote(folder.string()) + " && " + prefix + (prefix.empty() ? "" : " ") + Quote(TAVIK_CLI);
+    std::string command = "cd " + Quote(folder.string()) + " && " + prefix + (prefix.empty() ? "" : " ") + Quote(program);
     for (const auto& arg : args) command += " " + Quote(arg);
     command += " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
     const int status = std::system(command.c_str());

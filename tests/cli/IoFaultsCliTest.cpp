@@ -49,11 +49,26 @@ protected:
         picture.fill(Qt::blue);
         Spit(file("picture.png"), PngBytes(picture));
         for (const char* name : {"art.dat", "picture.png"}) ASSERT_TRUE(GiveToOrdinaryUser(file(name)));
+
+        // The ordinary user may not reach the build folder (a checkout in a
+        // private folder): it runs copies of both halves from a folder of
+        // the test's own.
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "tavik-cli-bin-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        programs_ = pattern;
+        ASSERT_TRUE(GiveToOrdinaryUser(programs_.string()));
+        const fs::path built(TAVIK_CLI);
+        for (const fs::path& half : {built, built.parent_path() / "tavik-cli-qt"})
+            fs::copy_file(half, programs_ / half.filename());
+    }
+    void TearDown() override {
+        fs::remove_all(programs_);
+        CliFolderTest::TearDown();
     }
     // tavik-cli run as an ordinary user; nullopt where the test cannot switch.
     std::optional<Result> runAsOrdinaryUser(const std::vector<std::string>& args) const {
         const std::optional<std::string> packed = RunAsOrdinaryUser([&] {
-            const Result r = run(args);
+            const Result r = RunCli(dir_, args, "", (programs_ / fs::path(TAVIK_CLI).filename()).string());
             return std::to_string(r.code) + '\n' + r.err + '\0' + r.out;
         });
         if (!packed) return std::nullopt;
@@ -64,6 +79,8 @@ protected:
         result.out = packed->substr(nul + 1);
         return result;
     }
+
+    fs::path programs_;
 };
 
 }  // namespace
