@@ -45,7 +45,7 @@ GraphicsSet BusySet() {
 void BM_CExport(benchmark::State& state) {
     const GraphicsSet set = BusySet();
     RleBuffers buffers;
-    const CExportOptions options{state.range(0) == 1, 0, kScreenRows - 1};
+    const CExportOptions options{.encoding = state.range(0) == 1 ? TableEncoding::Rle : TableEncoding::Plain, .startLine = 0, .endLine = kScreenRows - 1};
     for (auto _ : state) benchmark::DoNotOptimize(CSourceText(set, options, buffers));
 }
 BENCHMARK(BM_CExport)->Arg(0)->Arg(1);

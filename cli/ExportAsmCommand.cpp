@@ -1,5 +1,6 @@
-// export-asm IN.dat OUT.asm [--force]: the assembler source of a graphics
-// file, as the editor's "Export to ASM" writes it.
+// export-asm IN.dat OUT.asm [--rle | --zx0] [--syntax sdas|pasmo|z80asm]
+// [--prefix P] [--force]: the assembler source of a graphics file, as the
+// editor's "Export to ASM" writes it, and forms for today's assemblers.
 #include "CliSupport.h"
 #include "Commands.h"
 #include "export/AsmSource.h"
@@ -10,12 +11,35 @@ namespace tavik::cli {
 
 int RunExportAsm(const std::vector<std::string>& args) {
     std::vector<std::string> files;
+    AsmExportOptions options;
     bool force = false;
     ArgumentReader reader(args);
     while (const auto arg = reader.next()) {
-        if (!arg->option) files.push_back(arg->text);
-        else if (arg->text == "--force") force = true;
-        else return UsageError("export-asm: unknown option '" + arg->text + "'");
+        if (!arg->option) {
+            files.push_back(arg->text);
+        } else if (arg->text == "--rle" || arg->text == "--zx0") {
+            const TableEncoding encoding = arg->text == "--rle" ? TableEncoding::Rle : TableEncoding::Zx0;
+            if (options.encoding != TableEncoding::Plain && options.encoding != encoding)
+                return UsageError("export-asm: --rle and --zx0 exclude each other");
+            options.encoding = encoding;
+        } else if (arg->text == "--syntax") {
+            const auto syntax = reader.value();
+            if (!syntax) return UsageError("export-asm: --syntax needs sdas, pasmo or z80asm");
+            if (*syntax == "sdas") options.syntax = AsmSyntax::Sdas;
+            else if (*syntax == "pasmo") options.syntax = AsmSyntax::Pasmo;
+            else if (*syntax == "z80asm") options.syntax = AsmSyntax::Z80asm;
+            else return UsageError("export-asm: unknown syntax '" + *syntax + "' (sdas, pasmo or z80asm)");
+        } else if (arg->text == "--prefix") {
+            const auto prefix = reader.value();
+            if (!prefix) return UsageError("export-asm: --prefix needs a name");
+            if (prefix->empty() || !IsNamePrefix(*prefix))
+                return UsageError("export-asm: bad prefix '" + *prefix + "' (letters, digits and _, not first a digit)");
+            options.prefix = *prefix;
+        } else if (arg->text == "--force") {
+            force = true;
+        } else {
+            return UsageError("export-asm: unknown option '" + arg->text + "'");
+        }
     }
     if (const std::string reason = InputOutputUsage("export-asm", files); !reason.empty()) return UsageError(reason);
     const std::string& in = files[0];
@@ -26,7 +50,7 @@ int RunExportAsm(const std::vector<std::string>& args) {
     GraphicsSet set;
     if (!LoadInput(in, set)) return 1;
 
-    return WriteCommandOutput(out, FileKind::AsmExport, force, AsmSourceText(set));
+    return WriteCommandOutput(out, FileKind::AsmExport, force, AsmSourceText(set, options));
 }
 
 }  // namespace tavik::cli

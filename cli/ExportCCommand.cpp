@@ -1,9 +1,11 @@
-// export-c IN.dat OUT.c [--rle] [--lines START-END] [--force]: the C source
-// of a graphics file, as the editor's "Export to C" writes it.
+// export-c IN.dat OUT.c [--rle | --zx0] [--lines START-END] [--const]
+// [--prefix P] [--header OUT.h] [--force]: the C source of a graphics file,
+// as the editor's "Export to C" writes it, and forms for today's compilers.
 #include "CliSupport.h"
 #include "Commands.h"
 #include "export/CSource.h"
 #include "files/DatFile.h"
+#include "files/FileIo.h"
 #include "model/GraphicsSet.h"
 
 namespace tavik::cli {
@@ -26,19 +28,35 @@ bool ParseLines(const std::string& text, CExportOptions& options) {
 int RunExportC(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     CExportOptions options;
+    std::optional<std::string> header;
     bool lines = false, force = false;
     ArgumentReader reader(args);
     while (const auto arg = reader.next()) {
         if (!arg->option) {
             files.push_back(arg->text);
-        } else if (arg->text == "--rle") {
-            options.rle = true;
+        } else if (arg->text == "--rle" || arg->text == "--zx0") {
+            const TableEncoding encoding = arg->text == "--rle" ? TableEncoding::Rle : TableEncoding::Zx0;
+            if (options.encoding != TableEncoding::Plain && options.encoding != encoding)
+                return UsageError("export-c: --rle and --zx0 exclude each other");
+            options.encoding = encoding;
         } else if (arg->text == "--lines") {
             const auto range = reader.value();
             if (!range) return UsageError("export-c: --lines needs START-END");
             if (!ParseLines(*range, options))
                 return UsageError("export-c: bad line range '" + *range + "' (START-END, 0 <= START <= END <= 23)");
             lines = true;
+        } else if (arg->text == "--const") {
+            options.constant = true;
+        } else if (arg->text == "--prefix") {
+            const auto prefix = reader.value();
+            if (!prefix) return UsageError("export-c: --prefix needs a name");
+            if (prefix->empty() || !IsNamePrefix(*prefix))
+                return UsageError("export-c: bad prefix '" + *prefix + "' (letters, digits and _, not first a digit)");
+            options.prefix = *prefix;
+        } else if (arg->text == "--header") {
+            header = reader.value();
+            if (!header) return UsageError("export-c: --header needs a file");
+            if (header->empty() || *header == "-") return UsageError("export-c: the header must go to a file");
         } else if (arg->text == "--force") {
             force = true;
         } else {
@@ -48,15 +66,29 @@ int RunExportC(const std::vector<std::string>& args) {
     if (const std::string reason = InputOutputUsage("export-c", files); !reason.empty()) return UsageError(reason);
     const std::string& in = files[0];
     const std::string& out = files[1];
+    if (header && (*header == out || (out != "-" && IsSameFile(*header, out))))
+        return UsageError("export-c: the header and the C file must be two files");
     if (const std::string refusal = OutputOverInputRefusal(out, FileKind::CExport, in, FileKind::Dat); !refusal.empty())
         return Failure(refusal);
+    if (header) {
+        if (const std::string refusal = OutputOverInputRefusal(*header, FileKind::CExport, in, FileKind::Dat);
+            !refusal.empty())
+            return Failure(refusal);
+        // Neither file is written when the header may not be.
+        if (const std::string refusal = ReplaceRefusal(*header, FileKind::CExport, force); !refusal.empty())
+            return Failure(refusal);
+    }
 
     GraphicsSet set;
     if (!LoadInput(in, set)) return 1;
-    if (lines && !options.rle) Warn("--lines limits the encoded screen only; without --rle the whole screen is written");
+    if (lines && options.encoding == TableEncoding::Plain)
+        Warn("--lines limits the encoded screen only; without --rle or --zx0 the whole screen is written");
 
     RleBuffers buffers;
-    return WriteCommandOutput(out, FileKind::CExport, force, CSourceText(set, options, buffers));
+    if (const int status = WriteCommandOutput(out, FileKind::CExport, force, CSourceText(set, options, buffers)); status)
+        return status;
+    if (!header) return 0;
+    return WriteCommandOutput(*header, FileKind::CExport, force, CHeaderText(set, options, *header, buffers));
 }
 
 }  // namespace tavik::cli

@@ -4,7 +4,7 @@
 BUILD_PACKAGES="cmake ninja-build g++ lld qt6-base-dev fonts-dejavu-core"
 # clang with its sanitizer and libFuzzer runtimes, and llvm for the
 # symbolizer that names the lines in sanitizer reports.
-TEST_PACKAGES="libgtest-dev libbenchmark-dev pasmo sdcc cc65 poppler-utils clang libclang-rt-14-dev llvm"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev pasmo z80asm sdcc cc65 poppler-utils clang libclang-rt-14-dev llvm"
 
 ensure_packages() {
     local missing=()

@@ -1,9 +1,8 @@
 #include "export/AsmSource.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
-
-#include "export/ExportTables.h"
 
 namespace tavik {
 namespace {
@@ -15,12 +14,36 @@ void Line(std::string& out, std::string_view text = {}) {
     out += kEol;
 }
 
-// TAB ".byte $HH,...": 16 bytes a line.
-void Block(std::string& out, std::string_view label, const std::vector<Byte>& bytes) {
+// How one syntax writes labels and bytes.
+struct Dialect {
+    std::string_view labelBefore;  // before the name
+    std::string_view labelAfter;   // after it
+    std::string_view publicLine;   // a line "<publicLine>NAME" before the label, when not empty
+    std::string_view bytes;        // opens a data line
+    std::string_view hex;          // before each value's two digits
+};
+
+Dialect DialectOf(AsmSyntax syntax) {
+    switch (syntax) {
+    case AsmSyntax::Sdas: return {"_", "::", "", "\t.db ", "0x"};
+    case AsmSyntax::Pasmo: return {"", ":", "\tPUBLIC ", "\tDB ", "$"};
+    case AsmSyntax::Z80asm: return {"", ":", "", "\tdb ", "$"};
+    case AsmSyntax::Classic: break;
+    }
+    return {"", ":", "", "\t.byte ", "$"};
+}
+
+void Label(std::string& out, const Dialect& dialect, const std::string& name) {
     Line(out);
-    Line(out, label);
+    if (!dialect.publicLine.empty()) Line(out, std::string(dialect.publicLine) + name);
+    Line(out, std::string(dialect.labelBefore) + name + std::string(dialect.labelAfter));
+}
+
+// Values 16 a line, the last line short.
+void DataLines(std::string& out, const Dialect& dialect, const std::vector<Byte>& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        out += i % 16 == 0 ? "\t.byte $" : ",$";
+        out += i % 16 == 0 ? dialect.bytes : ",";
+        out += dialect.hex;
         AppendHex(out, bytes[i]);
         if (i % 16 == 15 || i + 1 == bytes.size()) out += kEol;
     }
@@ -28,7 +51,16 @@ void Block(std::string& out, std::string_view label, const std::vector<Byte>& by
 
 }  // namespace
 
-std::string AsmSourceText(const GraphicsSet& set) {
+std::string AsmSourceText(const GraphicsSet& set, const AsmExportOptions& options) {
+    const Dialect dialect = DialectOf(options.syntax);
+    const TableEncoding encoding = options.encoding;
+    const std::string suffix = EncodingSuffix(encoding);
+    RleBuffers buffers;
+    const auto block = [&](std::string_view name, const std::vector<Byte>& bytes, std::string& out) {
+        Label(out, dialect, options.prefix + std::string(name) + suffix);
+        DataLines(out, dialect, EncodedTable(bytes, encoding, buffers));
+    };
+
     std::string out;
     out.reserve(60000);
     Line(out, "; ********************************************");
@@ -39,27 +71,27 @@ std::string AsmSourceText(const GraphicsSet& set) {
     Line(out, "; *     WIN-TAVIK 3.0  by Tobrek Salvorin    *");
     Line(out, "; *                                          *");
     Line(out, "; ********************************************");
-    Line(out);
-    Block(out, "NAME:", ScreenBytes(set));
-    Block(out, "PATTERN:", PatternBytes(set));
-    Block(out, "COLOR:", ColorBytes(set));
-    if (LastUsedSprite(set)) {
-        Block(out, "SPATTERN:", SpritePatternBytes(set));
+    if (options.syntax == AsmSyntax::Sdas) {
         Line(out);
-        Line(out, "SATTRIB:");
+        Line(out, "\t.area _CODE");
+    }
+    Line(out);
+    block("NAME", ScreenBytes(set), out);
+    block("PATTERN", PatternBytes(set), out);
+    block("COLOR", ColorBytes(set), out);
+    if (const std::optional<int> last = LastUsedSprite(set)) {
+        block("SPATTERN", SpritePatternBytes(set, encoding == TableEncoding::Plain ? kSprites : *last + 1), out);
+        Label(out, dialect, options.prefix + "SATTRIB");
         Line(out, ";      Y , X , No, Color");
         // Every sprite, whatever the last used one: Y = $D0 ends the chip's
         // sprite list, so none shows until the game moves it.
-        for (int j = 0; j < kSprites; ++j) {
-            out += "\t.byte $D0,$00,$";
-            AppendHex(out, Byte(4 * j));
-            out += ",$";
-            AppendHex(out, set.SpriteColorTable[std::size_t(j)]);
-            Line(out);
-        }
+        for (int j = 0; j < kSprites; ++j)
+            DataLines(out, dialect, {0xD0, 0x00, Byte(4 * j), set.SpriteColorTable[std::size_t(j)]});
     }
-    Line(out);
-    Line(out, "\t.end");
+    if (options.syntax == AsmSyntax::Classic) {
+        Line(out);
+        Line(out, "\t.end");
+    }
     return out;
 }
 

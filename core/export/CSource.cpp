@@ -1,9 +1,8 @@
 #include "export/CSource.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
-
-#include "export/ExportTables.h"
 
 namespace tavik {
 namespace {
@@ -34,20 +33,56 @@ void DataLines(std::string& out, const std::vector<Byte>& bytes, LineEnds lineEn
     }
 }
 
-void Block(std::string& out, std::string_view name, const std::vector<Byte>& bytes, bool encoded, RleBuffers& buffers) {
-    Line(out);
-    out += "byte ";
-    out += name;
-    Line(out, encoded ? "RLE[] = {" : "[] = {");
-    if (!encoded) {
-        DataLines(out, bytes, [](std::size_t k) { return k % 16 == 0; });
-        return;
+// One byte array of the export, as it is written.
+struct CArray {
+    std::string name;
+    std::vector<Byte> bytes;
+    bool encoded = false;
+};
+
+// What the export holds, in file order: the byte arrays and, when a sprite
+// is used, the sprite count and the attribute table.
+struct CExport {
+    std::vector<CArray> tables;
+    std::optional<int> usedSprites;
+    std::vector<Byte> spriteColors;
+};
+
+CExport ExportContent(const GraphicsSet& set, CExportOptions& options, RleBuffers& buffers) {
+    CorrectLineRange(options.startLine, options.endLine);
+    const TableEncoding encoding = options.encoding;
+    const bool encoded = encoding != TableEncoding::Plain;
+    const std::string suffix = EncodingSuffix(encoding);
+    CExport content;
+    const auto add = [&](std::string_view name, const std::vector<Byte>& bytes) {
+        content.tables.push_back({options.prefix + std::string(name) + suffix, EncodedTable(bytes, encoding, buffers), encoded});
+    };
+    add("NAME", encoded ? ScreenBytes(set, options.startLine, options.endLine) : ScreenBytes(set));
+    add("PATTERN", PatternBytes(set));
+    add("COLOR", ColorBytes(set));
+    if (const std::optional<int> last = LastUsedSprite(set)) {
+        const int used = *last + 1;
+        add("SPATTERN", SpritePatternBytes(set, encoded ? used : kSprites));
+        content.usedSprites = used;
+        content.spriteColors.assign(set.SpriteColorTable.begin(), set.SpriteColorTable.begin() + used);
     }
-    for (std::size_t i = 0; i < bytes.size(); ++i) buffers.RleInputBuffer[i] = bytes[i];
-    const int m = EncodeRle(buffers, int(bytes.size()));
-    const std::vector<Byte> stream(buffers.RleOutputBuffer.begin(), buffers.RleOutputBuffer.begin() + m);
-    // Cut by the running count: 15 bytes on the first line, 16 on the others.
-    DataLines(out, stream, [](std::size_t k) { return k % 16 == 15; });
+    return content;
+}
+
+void Banner(std::string& out, TableEncoding encoding) {
+    Line(out, "/********************************************/");
+    Line(out, "/*                                          */");
+    Line(out, "/*   GRAPHICS TABLES  -  WIN TAVIK v3.00    */");
+    Line(out, "/*                                          */");
+    if (encoding == TableEncoding::Rle) {
+        Line(out, "/*        WARNING : RLE COMPRESSION         */");
+        Line(out, "/*                                          */");
+    } else if (encoding == TableEncoding::Zx0) {
+        Line(out, "/*        WARNING : ZX0 COMPRESSION         */");
+        Line(out, "/*                                          */");
+    }
+    Line(out, "/********************************************/");
+    Line(out);
 }
 
 }  // namespace
@@ -62,41 +97,73 @@ void CorrectLineRange(int& startLine, int& endLine) {
 }
 
 std::string CSourceText(const GraphicsSet& set, CExportOptions options, RleBuffers& buffers) {
-    CorrectLineRange(options.startLine, options.endLine);
-    const bool rle = options.rle;
+    const CExport content = ExportContent(set, options, buffers);
+    const std::string byteType = options.constant ? "const byte " : "byte ";
     std::string out;
     out.reserve(40000);
-
-    Line(out, "/********************************************/");
-    Line(out, "/*                                          */");
-    Line(out, "/*   GRAPHICS TABLES  -  WIN TAVIK v3.00    */");
-    Line(out, "/*                                          */");
-    if (rle) {
-        Line(out, "/*        WARNING : RLE COMPRESSION         */");
-        Line(out, "/*                                          */");
-    }
-    Line(out, "/********************************************/");
-    Line(out);
+    Banner(out, options.encoding);
     Line(out, "#include <coleco.h>");
-
-    Block(out, "NAME", rle ? ScreenBytes(set, options.startLine, options.endLine) : ScreenBytes(set), rle, buffers);
-    Block(out, "PATTERN", PatternBytes(set), rle, buffers);
-    Block(out, "COLOR", ColorBytes(set), rle, buffers);
-
-    const std::optional<int> last = LastUsedSprite(set);
-    if (!last) return out;
-    const int used = *last + 1;
-    Block(out, "SPATTERN", SpritePatternBytes(set, rle ? used : kSprites), rle, buffers);
+    for (const CArray& table : content.tables) {
+        Line(out);
+        Line(out, byteType + table.name + "[] = {");
+        if (table.encoded)  // cut by the running count: 15 bytes on the first line, 16 on the others
+            DataLines(out, table.bytes, [](std::size_t k) { return k % 16 == 15; });
+        else
+            DataLines(out, table.bytes, [](std::size_t k) { return k % 16 == 0; });
+    }
+    if (!content.usedSprites) return out;
+    const int used = *content.usedSprites;
     Line(out);
-    Line(out, "int SPRITESINITSIZE = " + std::to_string(4 * used) + ";");
+    Line(out, (options.constant ? "const int " : "int ") + options.prefix + "SPRITESINITSIZE = " + std::to_string(4 * used) + ";");
     Line(out);
-    Line(out, "byte SPRITESINIT[] = {");
+    Line(out, byteType + options.prefix + "SPRITESINIT[] = {");
     for (int j = 0; j < used; ++j) {
         // Below the 192 visible lines, at x 0, its four 8x8 patterns, its colour.
-        Line(out, "  204, 0, " + std::to_string(4 * j) + ", " + std::to_string(set.SpriteColorTable[std::size_t(j)]) +
-                      (j == *last ? "};" : ","));
+        Line(out, "  204, 0, " + std::to_string(4 * j) + ", " + std::to_string(content.spriteColors[std::size_t(j)]) +
+                      (j == used - 1 ? "};" : ","));
     }
     return out;
+}
+
+std::string CHeaderText(const GraphicsSet& set, CExportOptions options, std::string_view headerFileName,
+                        RleBuffers& buffers) {
+    const CExport content = ExportContent(set, options, buffers);
+    const std::string qualifier = options.constant ? "const " : "";
+    const std::string guard = HeaderGuard(headerFileName);
+    std::vector<std::pair<std::string, std::size_t>> arrays;
+    for (const CArray& table : content.tables) arrays.emplace_back(table.name, table.bytes.size());
+    const std::string spritesInit = options.prefix + "SPRITESINIT";
+    if (content.usedSprites) arrays.emplace_back(spritesInit, std::size_t(4 * *content.usedSprites));
+
+    std::string out;
+    Banner(out, options.encoding);
+    Line(out, "#ifndef " + guard);
+    Line(out, "#define " + guard);
+    Line(out);
+    Line(out, "#include <coleco.h>");
+    Line(out);
+    for (const auto& [name, size] : arrays) {
+        if (name == spritesInit) Line(out, "extern " + qualifier + "int " + options.prefix + "SPRITESINITSIZE;");
+        Line(out, "extern " + qualifier + "byte " + name + "[" + std::to_string(size) + "];");
+    }
+    Line(out);
+    for (const auto& [name, size] : arrays) Line(out, "#define " + name + "_SIZE " + std::to_string(size));
+    Line(out);
+    Line(out, "#endif");
+    return out;
+}
+
+std::string HeaderGuard(std::string_view fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
+    std::string guard;
+    for (const char c : fileName) {
+        if (c >= 'a' && c <= 'z') guard += char(c - 'a' + 'A');
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) guard += c;
+        else guard += '_';
+    }
+    if (guard.empty() || (guard[0] >= '0' && guard[0] <= '9')) guard.insert(guard.begin(), '_');
+    return guard;
 }
 
 }  // namespace tavik

@@ -2,21 +2,29 @@
 // The C source of a graphics set for a ColecoVision game: byte arrays for the
 // screen, the pattern and colour tables, the used sprites' patterns and a
 // starting sprite attribute table, after "#include <coleco.h>". ASCII text
-// with CR LF after every line, the last included.
+// with CR LF after every line, the last included. A header declaring the
+// same arrays may go with it.
 
 #include <string>
+#include <string_view>
 
+#include "export/ExportTables.h"
 #include "export/Rle.h"
 #include "model/GraphicsSet.h"
 
 namespace tavik {
 
 struct CExportOptions {
-    // The four tables as run-length streams (NAMERLE, PATTERNRLE, ...).
-    bool rle = false;
+    // The four tables as they stand, or each as one stream (NAMERLE, ...,
+    // or NAMEZX0, ...).
+    TableEncoding encoding = TableEncoding::Plain;
     // The screen lines of the encoded screen; the plain screen is always whole.
     int startLine = 0;
     int endLine = kScreenRows - 1;
+    // Every declaration const, so that the compiler leaves the arrays in ROM.
+    bool constant = false;
+    // Stands before every array and size name; IsNamePrefix holds for it.
+    std::string prefix{};
 };
 
 // The line range as the export takes it: a start outside 0..23 becomes 0, an
@@ -24,7 +32,18 @@ struct CExportOptions {
 void CorrectLineRange(int& startLine, int& endLine);
 
 // The file's text. The range is corrected first; buffers is where the
-// encoded tables are built.
+// run-length streams are built.
 std::string CSourceText(const GraphicsSet& set, CExportOptions options, RleBuffers& buffers);
+
+// The header of the same export: the banner, a guard made of
+// headerFileName (HeaderGuard), "#include <coleco.h>", an extern
+// declaration with its length for each array and for the sprite count, and a
+// NAME_SIZE define for each array.
+std::string CHeaderText(const GraphicsSet& set, CExportOptions options, std::string_view headerFileName,
+                        RleBuffers& buffers);
+
+// The file name upper-cased, every character but a letter or a digit made
+// "_", and "_" put before a leading digit: "title-1.h" gives "TITLE_1_H".
+std::string HeaderGuard(std::string_view fileName);
 
 }  // namespace tavik

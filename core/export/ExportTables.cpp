@@ -2,7 +2,39 @@
 
 #include <algorithm>
 
+#include "compress/Zx0.h"
+
 namespace tavik {
+
+const char* EncodingSuffix(TableEncoding encoding) {
+    switch (encoding) {
+    case TableEncoding::Rle: return "RLE";
+    case TableEncoding::Zx0: return "ZX0";
+    case TableEncoding::Plain: break;
+    }
+    return "";
+}
+
+std::vector<Byte> EncodedTable(const std::vector<Byte>& bytes, TableEncoding encoding, RleBuffers& buffers) {
+    switch (encoding) {
+    case TableEncoding::Rle: {
+        const std::size_t n = std::min(bytes.size(), std::size_t(kRleMaxInput));
+        std::copy_n(bytes.begin(), n, buffers.RleInputBuffer.begin());
+        const int m = EncodeRle(buffers, int(n));
+        return std::vector<Byte>(buffers.RleOutputBuffer.begin(), buffers.RleOutputBuffer.begin() + m);
+    }
+    case TableEncoding::Zx0: return EncodeZx0(bytes);
+    case TableEncoding::Plain: break;
+    }
+    return bytes;
+}
+
+bool IsNamePrefix(std::string_view text) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!letter(text[i]) && !(i > 0 && text[i] >= '0' && text[i] <= '9')) return false;
+    return true;
+}
 
 std::optional<int> LastUsedSprite(const GraphicsSet& set) {
     for (int s = kSprites - 1; s >= 0; --s) {

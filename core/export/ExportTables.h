@@ -3,11 +3,29 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "export/Rle.h"
 #include "model/GraphicsSet.h"
 
 namespace tavik {
+
+// How the exports write a table: as it stands, as one run-length stream or as
+// one ZX0 stream.
+enum class TableEncoding { Plain, Rle, Zx0 };
+
+// "", "RLE" or "ZX0": what an encoded table's name ends with (NAMERLE).
+const char* EncodingSuffix(TableEncoding encoding);
+
+// The bytes an export writes for the table: the table itself, or its stream
+// (the run-length one with its end byte). buffers is where the run-length
+// encoder works; a table holds at most kRleMaxInput bytes.
+std::vector<Byte> EncodedTable(const std::vector<Byte>& bytes, TableEncoding encoding, RleBuffers& buffers);
+
+// Whether text may stand before every exported name: [A-Za-z_][A-Za-z0-9_]*,
+// or nothing.
+bool IsNamePrefix(std::string_view text);
 
 // The highest sprite with a non-zero byte among its 32 pattern bytes; none
 // when every sprite pattern byte is 0. Colours play no part.

@@ -25,7 +25,7 @@ void WriteExport(QWidget* parent, const std::string& path, const std::string& te
 void MainWindow::exportToC() {
     if (!Export2C(this, sharedPaths_) || sharedPaths_.CPath.empty()) return;
     CExportOptions options;
-    options.rle = sharedPaths_.RleFlag;
+    options.encoding = sharedPaths_.RleFlag ? TableEncoding::Rle : TableEncoding::Plain;
     options.startLine = sharedPaths_.StartLine;
     options.endLine = sharedPaths_.EndLine;
     WriteExport(this, sharedPaths_.CPath, CSourceText(session_.set, options, rleBuffers_));

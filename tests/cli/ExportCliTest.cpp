@@ -45,7 +45,12 @@ GraphicsSet GameSet() {
 
 std::string CText(bool rle, int start = 0, int end = 23) {
     RleBuffers buffers;
-    return CSourceText(GameSet(), {rle, start, end}, buffers);
+    return CSourceText(GameSet(), {.encoding = rle ? TableEncoding::Rle : TableEncoding::Plain, .startLine = start, .endLine = end}, buffers);
+}
+
+std::string CTextWith(const CExportOptions& options) {
+    RleBuffers buffers;
+    return CSourceText(GameSet(), options, buffers);
 }
 
 class ExportCli : public CliFolderTest {
@@ -62,7 +67,7 @@ protected:
 // --lines without --rle ignored in silence.
 TEST_F(ExportCli, WritesWhatTheEditorWrites) {
     const std::string linesIgnored =
-        "tavik-cli: warning: --lines limits the encoded screen only; without --rle the whole screen is written\n";
+        "tavik-cli: warning: --lines limits the encoded screen only; without --rle or --zx0 the whole screen is written\n";
     const struct {
         std::vector<std::string> options;
         std::string expected;
@@ -75,6 +80,17 @@ TEST_F(ExportCli, WritesWhatTheEditorWrites) {
         {{"export-c", "--rle", "--lines", "23-23"}, CText(true, 23, 23), ""},
         {{"export-c", "--lines", "5-7"}, CText(false), linesIgnored},
         {{"export-asm"}, AsmSourceText(GameSet()), ""},
+        {{"export-c", "--zx0"}, CTextWith({.encoding = TableEncoding::Zx0}), ""},
+        {{"export-c", "--zx0", "--lines", "3-5", "--const", "--prefix", "TITLE_"},
+         CTextWith({.encoding = TableEncoding::Zx0, .startLine = 3, .endLine = 5, .constant = true, .prefix = "TITLE_"}),
+         ""},
+        {{"export-c", "--prefix", "_p1", "--rle"}, CTextWith({.encoding = TableEncoding::Rle, .prefix = "_p1"}), ""},
+        {{"export-asm", "--rle", "--syntax", "sdas", "--prefix", "P_"},
+         AsmSourceText(GameSet(), {.syntax = AsmSyntax::Sdas, .encoding = TableEncoding::Rle, .prefix = "P_"}), ""},
+        {{"export-asm", "--syntax", "pasmo", "--zx0"},
+         AsmSourceText(GameSet(), {.syntax = AsmSyntax::Pasmo, .encoding = TableEncoding::Zx0}), ""},
+        {{"export-asm", "--syntax", "z80asm"}, AsmSourceText(GameSet(), {.syntax = AsmSyntax::Z80asm}), ""},
+        {{"export-asm", "--zx0"}, AsmSourceText(GameSet(), {.encoding = TableEncoding::Zx0}), ""},
     };
     for (const auto& c : cases) {
         std::string trace;
@@ -116,7 +132,20 @@ TEST_F(ExportCli, BadUsageExitsTwoAndWritesNothing) {
         {"export-asm"},
         {"export-asm", in},
         {"export-asm", in, out, "extra"},
-        {"export-asm", in, out, "--rle"},
+        {"export-asm", in, out, "--lines", "0-5"},
+        {"export-c", in, out, "--rle", "--zx0"},
+        {"export-asm", in, out, "--zx0", "--rle"},
+        {"export-c", in, out, "--prefix", "1A"},
+        {"export-c", in, out, "--prefix", ""},
+        {"export-asm", in, out, "--prefix", "A-B"},
+        {"export-c", in, out, "--prefix"},
+        {"export-c", in, out, "--header", "-"},
+        {"export-c", in, out, "--header", out},
+        {"export-c", in, out, "--header"},
+        {"export-asm", in, out, "--header", file("out.h")},
+        {"export-asm", in, out, "--syntax", "ca65"},
+        {"export-asm", in, out, "--syntax"},
+        {"export-asm", in, out, "--const"},
     };
     for (const auto& args : cases) {
         std::string trace;
@@ -156,6 +185,46 @@ TEST_F(ExportCli, FailureExitsOneAndLeavesTheFiles) {
         EXPECT_TRUE(Slurp(in) == original);
         EXPECT_EQ(listing(), std::vector<std::string>{"in.dat"});
     }
+}
+
+// Catches a header not written, one written for other options than the C
+// file's, a guard not taken from the header's own name, and a header that
+// may not be replaced found only after the C file was written.
+TEST_F(ExportCli, HeaderGoesWithTheCFile) {
+    const std::string in = file("in.dat"), out = file("game.c"), header = file("game-title.h");
+    const CExportOptions options{.encoding = TableEncoding::Zx0, .constant = true, .prefix = "T_"};
+    RleBuffers buffers;
+    const std::string expectedHeader = CHeaderText(GameSet(), options, "game-title.h", buffers);
+    ASSERT_NE(expectedHeader.find("#ifndef GAME_TITLE_H\r\n"), std::string::npos);
+    const std::vector<std::string> args{"export-c", in, out, "--zx0", "--const", "--prefix", "T_", "--header", header};
+
+    Spit(header, "FONT COLECOVISION\r\nfont\r\n");
+    Result result = run(args);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, "tavik-cli: " + header + ": holds a font file, not an earlier export-c output; give --force to replace it\n");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"game-title.h", "in.dat"}));
+
+    std::vector<std::string> forced = args;
+    forced.push_back("--force");
+    result = run(forced);
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_TRUE(Slurp(out) == CTextWith(options));
+    EXPECT_TRUE(Slurp(header) == expectedHeader);
+
+    // Both are now exports: replaced without --force, the header to standard
+    // output's C file too.
+    Spit(header, "");
+    result = run({"export-c", in, "-", "--zx0", "--const", "--prefix", "T_", "--header", header});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_TRUE(result.out == CTextWith(options));
+    EXPECT_TRUE(Slurp(header) == expectedHeader);
+
+    result = run({"export-c", in, out, "--header", in});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, "tavik-cli: refusing to replace the input file " + in + " with C source\n");
+    result = run({"export-c", in, out, "--header", (dir_ / "." / "game.c").string()});
+    EXPECT_EQ(result.code, 2) << result.err;
+    EXPECT_EQ(listing(), (std::vector<std::string>{"game-title.h", "game.c", "in.dat"}));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ GraphicsSet LineNumberedScreen() {
 
 std::string CText(const GraphicsSet& set, bool rle, int start = 0, int end = 23) {
     RleBuffers buffers;
-    return CSourceText(set, CExportOptions{rle, start, end}, buffers);
+    return CSourceText(set, CExportOptions{.encoding = rle ? TableEncoding::Rle : TableEncoding::Plain, .startLine = start, .endLine = end}, buffers);
 }
 
 // The values of the array declared by "byte NAME[] = {", in file order.

@@ -1,7 +1,8 @@
 // The exported sources go through the toolchains a ColecoVision game is built
 // with: the C through SDCC's Z80 compiler, the assembler through ca65 and
-// ld65, and what they make holds exactly the table bytes. Skipped only where
-// a tool is missing; CI installs them.
+// ld65 and, in their own syntaxes, sdasz80, pasmo and z80asm; what they make
+// holds exactly the table bytes, and the encoded streams decode to the
+// tables. Skipped only where a tool is missing; CI installs them.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -11,12 +12,17 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "RleExpand.h"
+#include "compress/Zx0.h"
 #include "export/AsmSource.h"
 #include "export/CSource.h"
+#include "export/ExportTables.h"
 #include "model/GraphicsSet.h"
 
 using namespace tavik;
@@ -80,11 +86,12 @@ protected:
     }
 
     // The initial values SDCC gave each global: its "__xinit__NAME:" blocks
-    // of ".db" bytes and little-endian ".dw" words.
-    std::map<std::string, Bytes> initializers(const std::string& asmName) {
+    // of ".db" bytes and little-endian ".dw" words (or, for const data,
+    // its "_NAME:" blocks).
+    std::map<std::string, Bytes> initializers(const std::string& asmName, const std::string& labelPattern = "__xinit__") {
         std::map<std::string, Bytes> arrays;
         std::ifstream in(dir_ / asmName);
-        const std::regex label(R"(^__xinit__(\w+):)"), data(R"(^\s*\.(db|dw)\s+(.*?)\s*(;.*)?$)");
+        const std::regex label("^" + labelPattern + R"((\w+):)"), data(R"(^\s*\.(db|dw)\s+(.*?)\s*(;.*)?$)");
         Bytes* current = nullptr;
         std::string line;
         std::smatch m;
@@ -106,8 +113,47 @@ protected:
         return arrays;
     }
 
+    Bytes binary(const std::string& name) {
+        Bytes bytes;
+        for (const char ch : Slurp(dir_ / name)) bytes.push_back(static_cast<unsigned char>(ch));
+        return bytes;
+    }
+
     fs::path dir_;
 };
+
+// The data bytes of an Intel HEX file, from address 0 on.
+Bytes IntelHexData(const std::string& text) {
+    Bytes data;
+    std::istringstream in(text);
+    std::string record;
+    while (std::getline(in, record)) {
+        if (record.size() < 11 || record[0] != ':' || record.substr(7, 2) != "00") continue;
+        const auto byteAt = [&](std::size_t i) { return std::stoi(record.substr(1 + 2 * i, 2), nullptr, 16); };
+        const std::size_t count = std::size_t(byteAt(0)), address = std::size_t(byteAt(1) * 256 + byteAt(2));
+        if (data.size() < address + count) data.resize(address + count);
+        for (std::size_t i = 0; i < count; ++i) data[address + i] = byteAt(4 + i);
+    }
+    return data;
+}
+
+// C that does not compile unless the array's size is its _SIZE define (SDCC
+// takes a failed _Static_assert for a warning).
+std::string SizeCheck(const std::string& array) {
+    return "typedef char " + array + "_check[sizeof " + array + " == " + array + "_SIZE ? 1 : -1];\n";
+}
+
+// What a stream decodes to; a plain table stands for itself.
+std::optional<Bytes> Decoded(const Bytes& bytes, TableEncoding encoding) {
+    if (encoding == TableEncoding::Rle) return tavik::test_support::ExpandRle(bytes);
+    if (encoding != TableEncoding::Zx0) return bytes;
+    std::vector<std::uint8_t> stream(bytes.begin(), bytes.end());
+    const auto decoded = DecodeZx0(stream, 16384);
+    if (!decoded) return std::nullopt;
+    return Bytes(decoded->begin(), decoded->end());
+}
+
+const TableEncoding kEncodings[] = {TableEncoding::Plain, TableEncoding::Rle, TableEncoding::Zx0};
 
 // Catches C that SDCC refuses (a missing comma, a stray "};") and arrays that
 // compile to other bytes than the tables.
@@ -116,8 +162,8 @@ TEST_F(ExportToolchain, CCompilesWithSdccToTheTables) {
     const GraphicsSet set = GameSet();
     write("coleco.h", "typedef unsigned char byte;\n");
     RleBuffers buffers;
-    write("plain.c", CSourceText(set, {false, 0, 23}, buffers));
-    write("rle.c", CSourceText(set, {true, 2, 20}, buffers));
+    write("plain.c", CSourceText(set, {.encoding = TableEncoding::Plain, .startLine = 0, .endLine = 23}, buffers));
+    write("rle.c", CSourceText(set, {.encoding = TableEncoding::Rle, .startLine = 2, .endLine = 20}, buffers));
     run("sdcc -mz80 -c -I. plain.c");
     run("sdcc -mz80 -c -I. rle.c");
 
@@ -154,6 +200,115 @@ TEST_F(ExportToolchain, AsmAssemblesWithCa65ToTheTables) {
     Bytes actual;
     for (const char ch : Slurp(dir_ / "game.bin")) actual.push_back(static_cast<unsigned char>(ch));
     EXPECT_EQ(actual, expected);
+}
+
+// Catches a header whose lengths or constness differ from the definitions
+// (the compiler sees both in one unit), a _SIZE define that is not the
+// array's length, const arrays that still go to RAM, a prefix missed on one
+// name, and streams that do not decode to the tables.
+TEST_F(ExportToolchain, ConstPrefixedCAndItsHeaderCompileWithSdcc) {
+    if (!HaveTool("sdcc")) GTEST_SKIP() << "sdcc is not installed";
+    const GraphicsSet set = GameSet();
+    write("coleco.h", "#ifndef COLECO_H\n#define COLECO_H\ntypedef unsigned char byte;\n#endif\n");
+    Bytes attributes;
+    for (int j = 0; j <= 40; ++j) attributes.insert(attributes.end(), {204, 0, 4 * j, j});
+    const Bytes screen = ScreenOrder(set), sprites = Flat(set.SpritePatternTable);
+    const Bytes screenLines(screen.begin() + 2 * 32, screen.begin() + 21 * 32), usedSprites(sprites.begin(), sprites.begin() + 41 * 32);
+    for (const TableEncoding encoding : kEncodings) {
+        const std::string suffix = EncodingSuffix(encoding);
+        SCOPED_TRACE("encoding " + suffix);
+        const CExportOptions options{.encoding = encoding, .startLine = 2, .endLine = 20, .constant = true, .prefix = "TITLE_"};
+        RleBuffers buffers;
+        write("title.c", CSourceText(set, options, buffers));
+        write("title.h", CHeaderText(set, options, "title.h", buffers));
+        std::string unit = "#include \"title.h\"\n#include \"title.h\"\n#include \"title.c\"\n";
+        for (const std::string name : {"NAME", "PATTERN", "COLOR", "SPATTERN"})
+            unit += SizeCheck("TITLE_" + name + suffix);
+        unit += SizeCheck("TITLE_SPRITESINIT");
+        write("both.c", unit);
+        run("sdcc -mz80 -c -I. both.c");
+        run("sdcc -mz80 -c -I. title.c");
+
+        const std::string compiled = Slurp(dir_ / "title.asm");
+        EXPECT_EQ(compiled.find("__xinit__"), std::string::npos) << "initialised data in RAM";
+        const std::map<std::string, Bytes> arrays = initializers("title.asm", "_");
+        const std::map<std::string, Bytes> tables = {
+            {"NAME", encoding == TableEncoding::Plain ? screen : screenLines},
+            {"PATTERN", Flat(set.PatternTable)},
+            {"COLOR", Flat(set.ColorTable)},
+            {"SPATTERN", encoding == TableEncoding::Plain ? sprites : usedSprites},
+        };
+        for (const auto& [name, table] : tables) {
+            ASSERT_EQ(arrays.count("TITLE_" + name + suffix), 1u) << name;
+            EXPECT_EQ(Decoded(arrays.at("TITLE_" + name + suffix), encoding), table) << name;
+        }
+        EXPECT_EQ(arrays.at("TITLE_SPRITESINITSIZE"), (Bytes{164, 0}));
+        EXPECT_EQ(arrays.at("TITLE_SPRITESINIT"), attributes);
+    }
+}
+
+// Each syntax through its own assembler: catches values in a base the
+// assembler reads otherwise, a directive it rejects, labels that are not
+// global where the syntax has that, labels that point elsewhere than their
+// stream, and streams that do not decode to the tables.
+TEST_F(ExportToolchain, EachSyntaxAssemblesToTheTables) {
+    const GraphicsSet set = GameSet();
+    const struct {
+        AsmSyntax syntax;
+        const char* tool;
+        const char* command;  // game.asm to game.bin (or game.ihx) and a symbol list
+    } forms[] = {
+        {AsmSyntax::Sdas, "sdasz80", "sdasz80 -o game.rel game.asm && sdldz80 -i game.ihx game.rel"},
+        {AsmSyntax::Pasmo, "pasmo", "pasmo --public game.asm game.bin game.sym"},
+        {AsmSyntax::Z80asm, "z80asm", "z80asm -o game.bin -Lgame.sym game.asm"},
+    };
+    Bytes attributes;
+    for (int j = 0; j < kSprites; ++j) attributes.insert(attributes.end(), {0xD0, 0x00, 4 * j, j});
+    const Bytes sprites = Flat(set.SpritePatternTable), usedSprites(sprites.begin(), sprites.begin() + 41 * 32);
+    for (const auto& form : forms) {
+        if (!HaveTool(form.tool)) {
+            ADD_FAILURE() << form.tool << " is not installed";
+            continue;
+        }
+        for (const TableEncoding encoding : kEncodings) {
+            const std::string suffix = EncodingSuffix(encoding);
+            SCOPED_TRACE(std::string(form.tool) + " " + suffix);
+            const std::vector<std::pair<std::string, Bytes>> tables = {
+                {"NAME", ScreenOrder(set)},
+                {"PATTERN", Flat(set.PatternTable)},
+                {"COLOR", Flat(set.ColorTable)},
+                {"SPATTERN", encoding == TableEncoding::Plain ? sprites : usedSprites},
+            };
+            fs::remove(dir_ / "game.bin");
+            fs::remove(dir_ / "game.ihx");
+            write("game.asm", AsmSourceText(set, {.syntax = form.syntax, .encoding = encoding, .prefix = "G_"}));
+            run(form.command);
+
+            // Each label's address, from the assembler's own symbol list.
+            std::map<int, std::string> labels;
+            const std::string symbols = Slurp(dir_ / (form.syntax == AsmSyntax::Sdas ? "game.rel" : "game.sym"));
+            const std::regex symbol(form.syntax == AsmSyntax::Sdas ? R"(S _(G_\w+) Def([0-9A-F]{6}))"
+                                    : form.syntax == AsmSyntax::Pasmo ? R"((G_\w+)\s+EQU ([0-9A-F]+)H)"
+                                                                      : R"((G_\w+):\s+equ \$([0-9a-fA-F]+))");
+            for (auto it = std::sregex_iterator(symbols.begin(), symbols.end(), symbol); it != std::sregex_iterator(); ++it)
+                labels[std::stoi((*it)[2], nullptr, 16)] = (*it)[1];
+            ASSERT_EQ(labels.size(), 5u) << symbols;
+
+            const Bytes image = form.syntax == AsmSyntax::Sdas ? IntelHexData(Slurp(dir_ / "game.ihx")) : binary("game.bin");
+            std::map<std::string, Bytes> blocks;
+            for (auto it = labels.begin(); it != labels.end(); ++it) {
+                const int end = std::next(it) == labels.end() ? int(image.size()) : std::next(it)->first;
+                ASSERT_LE(end, int(image.size()));
+                blocks[it->second] = Bytes(image.begin() + it->first, image.begin() + end);
+            }
+            for (const auto& [name, table] : tables) {
+                ASSERT_EQ(blocks.count("G_" + name + suffix), 1u) << name;
+                EXPECT_EQ(Decoded(blocks.at("G_" + name + suffix), encoding), table) << name;
+            }
+            EXPECT_EQ(blocks.at("G_SATTRIB"), attributes);
+            EXPECT_EQ(labels.begin()->first, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::string CExport(bool rle) {
     RleBuffers buffers;
     GraphicsSet set;
     set.SpriteColorTable[0] = 5;
-    return CSourceText(set, {rle, 0, 23}, buffers);
+    return CSourceText(set, {.encoding = rle ? TableEncoding::Rle : TableEncoding::Plain, .startLine = 0, .endLine = 23}, buffers);
 }
 
 // Only the first bytes of a file of that many.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/RleExpand.h"
 #include "export/Rle.h"
 
 using namespace tavik;
@@ -64,27 +65,7 @@ Bytes Encode(const Bytes& input) {
     return Bytes(buffers.RleOutputBuffer.begin(), buffers.RleOutputBuffer.begin() + std::clamp(m, 0, kRleBufferEntries));
 }
 
-// The game's expander, from the stream table alone. Nothing when the stream
-// reads past its end, holds bytes after the end byte, or uses a control byte
-// the encoder never writes (0x80: a repeat of one).
-std::optional<Bytes> Expand(const Bytes& stream) {
-    Bytes values;
-    std::size_t i = 0;
-    while (i < stream.size()) {
-        const int k = stream[i++];
-        if (k == 0xFF) return i == stream.size() ? std::optional(values) : std::nullopt;
-        if (k > 0xFF || k == 0x80) return std::nullopt;
-        if (k <= 0x7F) {
-            if (i + std::size_t(k) + 1 > stream.size()) return std::nullopt;
-            values.insert(values.end(), stream.begin() + std::ptrdiff_t(i), stream.begin() + std::ptrdiff_t(i) + k + 1);
-            i += std::size_t(k) + 1;
-        } else {
-            if (i == stream.size()) return std::nullopt;
-            values.insert(values.end(), std::size_t(k - 127), stream[i++]);
-        }
-    }
-    return std::nullopt;  // no end byte
-}
+std::optional<Bytes> Expand(const Bytes& stream) { return test_support::ExpandRle(stream); }
 
 std::string Text(const Bytes& bytes) {
     std::ostringstream out;

@@ -329,7 +329,7 @@ protected:
     }
     std::string cText(bool rle, int start, int end) const {
         RleBuffers buffers;
-        return CSourceText(window->session().set, {rle, start, end}, buffers);
+        return CSourceText(window->session().set, {.encoding = rle ? TableEncoding::Rle : TableEncoding::Plain, .startLine = start, .endLine = end}, buffers);
     }
     std::string asmText() const { return AsmSourceText(window->session().set); }
 
