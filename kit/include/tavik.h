@@ -1,0 +1,44 @@
+/* TAVIK game-side kit: sets up the TMS9918A as the editor shows the tables
+   and loads plain, RLE and ZX0 tables straight into video RAM.
+
+   Every routine uses sdcc's register calling convention 1 (declared
+   explicitly, so callers built with --sdcccall 0 call them the same way),
+   keeps IX and IY, and leaves at least 29 T-states between two video RAM
+   accesses, so it may run with the display on. Callers that enable the
+   chip's interrupt must keep its handler from touching the chip between the
+   two control-port writes of an address set-up (on the ColecoVision it is an
+   NMI, which di does not mask). */
+#ifndef TAVIK_H
+#define TAVIK_H
+
+#ifndef TAVIK_BYTE_DEFINED
+#define TAVIK_BYTE_DEFINED
+typedef unsigned char byte;
+#endif
+
+/* Table addresses in video RAM after tavik_vdp_init. */
+#define TAVIK_VRAM_PATTERN        0x0000 /* 2 KB, shared by the three screen thirds */
+#define TAVIK_VRAM_NAME           0x1800 /* 768 bytes */
+#define TAVIK_VRAM_SPRITE_ATTR    0x1B00 /* 128 bytes */
+#define TAVIK_VRAM_COLOR          0x2000 /* 2 KB, shared by the three screen thirds */
+#define TAVIK_VRAM_SPRITE_PATTERN 0x3800 /* 2 KB: 64 patterns of 16x16 */
+
+/* Registers 0..7: 0x02 0xC2 0x06 0x9F 0x00 0x36 0x07 0x01. Graphics II,
+   16 KB, display on, interrupt off, 16x16 sprites without magnification,
+   black backdrop. Video RAM itself is left as it is. */
+void tavik_vdp_init(void) __sdcccall(1);
+
+/* Copies n bytes from src to video RAM at vram (n = 0 writes nothing). */
+void tavik_vram_copy(const unsigned char *src, unsigned vram, unsigned n) __sdcccall(1);
+
+/* Writes n copies of value to video RAM at vram, e.g. to clear it. */
+void tavik_vram_fill(unsigned vram, unsigned char value, unsigned n) __sdcccall(1);
+
+/* Unpacks an RLE stream (the export's ...RLE arrays) to video RAM at vram. */
+void tavik_vram_unrle(const unsigned char *src, unsigned vram) __sdcccall(1);
+
+/* Unpacks a ZX0 stream to video RAM at vram. Back-references are read from
+   video RAM, so no buffer in RAM is needed. */
+void tavik_vram_unzx0(const unsigned char *src, unsigned vram) __sdcccall(1);
+
+#endif

@@ -1,0 +1,3 @@
+; Video chip ports of the ColecoVision.
+VDP_DATA = 0xBE
+VDP_CTRL = 0xBF

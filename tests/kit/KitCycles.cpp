@@ -1,0 +1,106 @@
+// Prints each kit routine's size in bytes and the T-states it takes per byte
+// of output on the emulated Z80, for a few kinds of table. The numbers of the
+// kit's README come from here: tavik_kit_cycles
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "KitBuild.h"
+#include "Z80Machine.h"
+#include "compress/Zx0.h"
+#include "export/Rle.h"
+
+using namespace tavik;
+using namespace tavik::z80;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// Bytes of code of the routine's module, from its object file.
+int RoutineSize(const std::string& module) {
+    std::ifstream in(KitBuildDir() + "/coleco/" + module + ".rel");
+    const std::regex area(R"(^A _CODE size ([0-9A-Fa-f]+))");
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line))
+        if (std::regex_search(line, m, area)) return int(std::stoul(m[1], nullptr, 16));
+    return -1;
+}
+
+Bytes Rle(const Bytes& bytes) {
+    RleBuffers buffers;
+    for (std::size_t i = 0; i < bytes.size(); ++i) buffers.RleInputBuffer[i] = bytes[i];
+    const int m = EncodeRle(buffers, int(bytes.size()));
+    return Bytes(buffers.RleOutputBuffer.begin(), buffers.RleOutputBuffer.begin() + m);
+}
+
+}  // namespace
+
+int main() {
+    std::string folder = (std::filesystem::temp_directory_path() / "tavik-kit-cycles-XXXXXX").string();
+    if (!mkdtemp(folder.data())) return 1;
+    std::ofstream(folder + "/bench.c") << "#include <tavik.h>\nvoid main(void) { tavik_vdp_init(); tavik_vram_copy(0, 0, 0);"
+                                          " tavik_vram_fill(0, 0, 0); tavik_vram_unrle(0, 0); tavik_vram_unzx0(0, 0); }\n";
+    const KitImage image = BuildWithKit(folder, Machine::ColecoVision, {"bench.c"});
+    if (!image.ok) {
+        std::fputs(image.log.c_str(), stderr);
+        return 1;
+    }
+
+    std::mt19937 rng(5);
+    Bytes random(2048), fewValues(2048), screen(768, 0x20), charset(2048, 0);
+    for (auto& b : random) b = std::uint8_t(rng());
+    for (auto& b : fewValues) b = std::uint8_t(rng() % 3);
+    for (int y = 2; y < 22; y += 2)
+        for (int x = 2; x < 30; ++x) screen[std::size_t(y * 32 + x)] = std::uint8_t('A' + (x * y) % 26);
+    // A character set: 96 characters drawn, each with a blank row or two.
+    for (int c = 32; c < 128; ++c)
+        for (int r = 0; r < 7; ++r) charset[std::size_t(c * 8 + r)] = std::uint8_t(rng() & 0x7E);
+    struct Data {
+        const char* name;
+        Bytes bytes;
+    };
+    const Data data[] = {{"2048 equal bytes", Bytes(2048, 0)},
+                         {"2048 random bytes", random},
+                         {"2048 bytes of 3 values", fewValues},
+                         {"768-byte screen", screen},
+                         {"2048-byte character set", charset}};
+
+    auto measure = [&](const char* routine, const Bytes& stream, std::size_t out, const Bytes& value) {
+        Z80Machine m;
+        m.loadIntelHex(image.ihx);
+        m.poke(0xA000, stream);
+        m.setReg(Reg::HL, 0xA000);
+        m.setReg(Reg::DE, 0x0000);
+        if (std::string(routine) == "_tavik_vram_copy") m.push(std::uint16_t(out));
+        if (std::string(routine) == "_tavik_vram_fill") {
+            m.setReg(Reg::HL, 0);
+            m.push(std::uint16_t(out));
+            m.pushByte(value.empty() ? 0 : value[0]);
+        }
+        const std::uint64_t start = m.time();
+        if (!m.call(image.symbols.at(routine))) return -1.0;
+        if (!std::equal(value.begin(), value.end(), m.vdp().vram.begin())) return -2.0;
+        return double(m.time() - start) / double(out);
+    };
+
+    std::printf("%-20s %5s\n", "routine", "bytes");
+    for (const char* module : {"vdp_init", "vram_copy", "vram_fill", "vram_unrle", "vram_unzx0"})
+        std::printf("tavik_%-14s %5d\n", module, RoutineSize(module));
+    std::printf("\nT-states per output byte (whole call, 3.58 MHz T-states)\n");
+    std::printf("%-26s %8s %8s %8s %8s  %s\n", "table", "copy", "unrle", "unzx0", "fill", "stream bytes rle/zx0");
+    for (const Data& d : data) {
+        const Bytes rle = Rle(d.bytes), zx0 = EncodeZx0(d.bytes);
+        std::printf("%-26s %8.1f %8.1f %8.1f %8.1f  %zu/%zu\n", d.name, measure("_tavik_vram_copy", d.bytes, d.bytes.size(), d.bytes),
+                    measure("_tavik_vram_unrle", rle, d.bytes.size(), d.bytes), measure("_tavik_vram_unzx0", zx0, d.bytes.size(), d.bytes),
+                    measure("_tavik_vram_fill", {}, d.bytes.size(), Bytes(d.bytes.size(), d.bytes[0])) , rle.size(), zx0.size());
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}
