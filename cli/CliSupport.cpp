@@ -51,6 +51,12 @@ const char kUsage[] =
     "                               of a graphics file, --fit scales a picture\n"
     "                               larger than 256 x 192 down, --report prints\n"
     "                               the mean error and its floor\n"
+    "  rom IN.dat OUT.rom --machine coleco|msx [--compress none|rle|zx0]\n"
+    "      [--sprites] [--force]\n"
+    "                               write a cartridge image that shows the screen\n"
+    "                               (default --compress none); --sprites lays the\n"
+    "                               used sprites out at the top left, in rows of\n"
+    "                               four (at most 32)\n"
     "  --help                       show this help\n"
     "  --version                    show the version\n"
     "\n"
@@ -64,8 +70,9 @@ const char kUsage[] =
     "OUT may be \"-\" for standard output (render writes PNG there). An existing\n"
     "OUT is replaced only when it is empty or holds what the command writes: a\n"
     "graphics file, a font file, an image of OUT's format, a PDF document, an\n"
-    "earlier output of the same export; --force replaces any file. No output may\n"
-    "replace an input file of another kind, not even with --force.\n";
+    "earlier output of the same export, a cartridge image; --force replaces any\n"
+    "file. No output may replace an input file of another kind, not even with\n"
+    "--force.\n";
 
 int UsageError(const std::string& reason) {
     std::fprintf(stderr, "tavik-cli: %s\n", reason.c_str());

@@ -15,5 +15,6 @@ int RunExportAsm(const std::vector<std::string>& args);
 int RunSaveFont(const std::vector<std::string>& args);
 int RunLoadFont(const std::vector<std::string>& args);
 int RunImport(const std::vector<std::string>& args);
+int RunRom(const std::vector<std::string>& args);
 
 }  // namespace tavik::cli

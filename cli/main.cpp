@@ -37,6 +37,7 @@ constexpr Command kCommands[] = {
     {"save-font", RunSaveFont},
     {"load-font", RunLoadFont},
     {"import", nullptr},
+    {"rom", RunRom},
 };
 
 // Replaces this process by tavik-cli-qt from the folder of this executable

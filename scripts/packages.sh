@@ -4,7 +4,7 @@
 BUILD_PACKAGES="cmake ninja-build g++ lld qt6-base-dev fonts-dejavu-core sdcc"
 # clang with its sanitizer and libFuzzer runtimes, and llvm for the
 # symbolizer that names the lines in sanitizer reports.
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libz80ex-dev pasmo z80asm cc65 poppler-utils clang libclang-rt-14-dev llvm"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libz80ex-dev pasmo z80asm cc65 poppler-utils clang libclang-rt-14-dev llvm openmsx openmsx-data cbios"
 
 ensure_packages() {
     local missing=()

@@ -177,6 +177,14 @@ private:
     // path and the saved state's history are kept, Modified is set.
 public slots:
     void importImage();
+
+    // Build Cartridge (MainWindowCartridge.cpp): a preview cartridge image of
+    // the set, written once its dialog and the save chooser are confirmed.
+public slots:
+    void buildCartridge();
+
+private:
+    std::string romPath_;  // the cartridge image last written
 };
 
 }  // namespace tavik

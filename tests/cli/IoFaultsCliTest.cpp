@@ -105,6 +105,9 @@ TEST_F(IoFaultsCli, InputFaultsNameTheFileAndWriteNothing) {
     } kinds[] = {
         {"graphics file", "in.dat", [&](const std::string& in) { return std::vector<std::string>{"export-c", in, file("out.c")}; },
          "NAME", "a DAT file"},
+        {"graphics file", "in.dat",
+         [&](const std::string& in) { return std::vector<std::string>{"rom", in, file("out.rom"), "--machine", "msx"}; }, "NAME",
+         "a DAT file"},
         {"font file", "in.fcv",
          [&](const std::string& in) { return std::vector<std::string>{"load-font", file("art.dat"), in, file("out.dat")}; },
          "FONT COLECOVISION", "a font file"},
@@ -184,6 +187,7 @@ TEST_F(IoFaultsCli, OutputFaultsNameTheFileAndChangeNothing) {
         {"export-asm", [&](const std::string& out) { return std::vector<std::string>{"export-asm", art, out}; }, "x.asm"},
         {"save-font", [&](const std::string& out) { return std::vector<std::string>{"save-font", art, out}; }, "x.fcv"},
         {"load-font", [&](const std::string& out) { return std::vector<std::string>{"load-font", art, "builtin:1", out}; }, "x.dat"},
+        {"rom", [&](const std::string& out) { return std::vector<std::string>{"rom", art, out, "--machine", "coleco"}; }, "x.rom"},
         {"import", [&](const std::string& out) { return std::vector<std::string>{"import", file("picture.png"), out}; }, "x.dat",
          "tavik-cli: 2 distinct cells, 0 merged\n"},
     };

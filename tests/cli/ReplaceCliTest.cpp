@@ -57,6 +57,7 @@ const Writer kWriters[] = {
     {"print", {"print", "in.dat", "OUT"}, "out.pdf", FileKind::Pdf, "a PDF document"},
     {"export_c", {"export-c", "in.dat", "OUT"}, "out.c", FileKind::CExport, "an earlier export-c output"},
     {"export_asm", {"export-asm", "in.dat", "OUT"}, "out.asm", FileKind::AsmExport, "an earlier export-asm output"},
+    {"rom", {"rom", "in.dat", "OUT", "--machine", "coleco"}, "out.rom", FileKind::Cartridge, "a cartridge image"},
 };
 
 // An existing file of each kind (none of them what any command would write

@@ -93,6 +93,13 @@ int main() {
     std::printf("%-20s %5s\n", "routine", "bytes");
     for (const char* module : {"vdp_init", "vram_copy", "vram_fill", "vram_unrle", "vram_unzx0"})
         std::printf("tavik_%-14s %5d\n", module, RoutineSize(module));
+    {
+        Z80Machine m;
+        m.loadIntelHex(image.ihx);
+        const std::uint64_t start = m.time();
+        m.call(image.symbols.at("_tavik_vdp_init"));
+        std::printf("\ntavik_vdp_init: %llu T-states\n", static_cast<unsigned long long>(m.time() - start));
+    }
     std::printf("\nT-states per output byte (whole call, 3.58 MHz T-states)\n");
     std::printf("%-26s %8s %8s %8s %8s  %s\n", "table", "copy", "unrle", "unzx0", "fill", "stream bytes rle/zx0");
     for (const Data& d : data) {

@@ -1,0 +1,78 @@
+#include "cartridge/CartridgeDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "view/Fonts.h"
+
+namespace tavik {
+
+CartridgeDialog::CartridgeDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("BuildCartridge"));
+    setWindowTitle(QStringLiteral("Build Cartridge"));
+    setFont(WindowFont());  // in pixels, like the fixed layout
+    setModal(true);
+    setFixedSize(281, 129);
+
+    auto addLabel = [this](const char* name, const QString& text, QRect geometry) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setGeometry(geometry);
+        return label;
+    };
+    auto* machineLabel = addLabel("lblMachine", QStringLiteral("&Machine:"), {16, 16, 89, 21});
+    machine_ = new QComboBox(this);
+    machine_->setObjectName(QStringLiteral("cboMachine"));
+    machine_->setGeometry(112, 16, 153, 21);
+    machine_->addItems({QStringLiteral("ColecoVision"), QStringLiteral("MSX")});
+    machineLabel->setBuddy(machine_);
+
+    auto* compressionLabel = addLabel("lblCompression", QStringLiteral("&Compression:"), {16, 44, 89, 21});
+    compression_ = new QComboBox(this);
+    compression_->setObjectName(QStringLiteral("cboCompression"));
+    compression_->setGeometry(112, 44, 153, 21);
+    compression_->addItems({QStringLiteral("None"), QStringLiteral("RLE"), QStringLiteral("ZX0")});
+    compressionLabel->setBuddy(compression_);
+
+    sprites_ = new QCheckBox(QStringLiteral("Show the sprites"), this);
+    sprites_->setObjectName(QStringLiteral("chkSprites"));
+    sprites_->setGeometry(16, 72, 249, 21);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setGeometry(104, 98, 77, 23);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    cancel->setGeometry(188, 98, 77, 23);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CartridgeOptions CartridgeDialog::options() const {
+    CartridgeOptions options;
+    options.machine = machine_->currentIndex() == 1 ? CartridgeMachine::Msx : CartridgeMachine::Coleco;
+    static constexpr TableEncoding kCompressions[] = {TableEncoding::Plain, TableEncoding::Rle,
+                                                            TableEncoding::Zx0};
+    options.compression = kCompressions[std::max(0, compression_->currentIndex())];
+    options.sprites = sprites_->isChecked();
+    return options;
+}
+
+ChooserOptions SaveRomOptions() {
+    return SaveChooserOptions(QStringLiteral("SaveAsROMFile"), QStringLiteral("Build Cartridge"), QStringLiteral(".rom"),
+                              QStringLiteral("Do you want to replace this ROM file"));
+}
+
+bool ChooseCartridge(QWidget* parent, std::string& romPath, CartridgeOptions& options) {
+    CartridgeDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    options = dialog.options();
+    return RunChooser(SaveRomOptions(), romPath, parent);
+}
+
+}  // namespace tavik
