@@ -88,7 +88,9 @@ TEST_F(RomCli, BadUsageExitsTwoAndWritesNothing) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto result = run(cases[i]);
         EXPECT_EQ(result.code, 2) << i;
-        if (!reasons[i].empty()) EXPECT_EQ(result.err.substr(0, reasons[i].size()), reasons[i]) << i;
+        if (!reasons[i].empty()) {
+            EXPECT_EQ(result.err.substr(0, reasons[i].size()), reasons[i]) << i;
+        }
         EXPECT_NE(result.err.find("Usage: tavik-cli"), std::string::npos) << i;
     }
     EXPECT_EQ(listing(), std::vector<std::string>{"in.dat"});

@@ -62,7 +62,7 @@ protected:
     }
     // The options dialog, checked at its first choices, then set to these.
     ModalScript::Step options(int machine, int compression, bool sprites) {
-        return AnswerDialog("BuildCartridge", [=](QWidget* d) {
+        return AnswerDialog("BuildCartridge", [=, this](QWidget* d) {
             EXPECT_EQ(d->windowTitle(), "Build Cartridge");
             auto* machines = Control<QComboBox>(d, "cboMachine");
             auto* compressions = Control<QComboBox>(d, "cboCompression");
@@ -83,7 +83,7 @@ protected:
         });
     }
     ModalScript::Step save(const QString& name) {
-        return AnswerDialog("SaveAsROMFile", [=](QWidget* d) {
+        return AnswerDialog("SaveAsROMFile", [=, this](QWidget* d) {
             EXPECT_EQ(d->windowTitle(), "Build Cartridge");
             auto* chooser = qobject_cast<ChooserDialog*>(d);
             ASSERT_NE(chooser, nullptr);
