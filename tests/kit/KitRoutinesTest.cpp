@@ -157,6 +157,15 @@ const std::vector<Table>& Tables() {
             far.insert(far.end(), noise.begin(), noise.end());
         }
         t.push_back({"FarRepeats", far, 0x0400});
+        // Patterns that repeat with short periods, around the unpacker's
+        // 32-byte buffer, each run long enough to wrap many times.
+        Bytes periods;
+        for (std::size_t period : {2u, 3u, 8u, 31u, 32u, 33u, 64u}) {
+            const Bytes pattern = Random(period, unsigned(period) + 100);
+            for (std::size_t i = 0; i < 200; ++i) periods.push_back(pattern[i % period]);
+            periods.push_back(0x77);
+        }
+        t.push_back({"ShortPeriods", periods, 0x2100});
         return t;
     }();
     return tables;
