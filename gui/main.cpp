@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor/MainWindow.h"
+#include "editor/ZoomOption.h"
 #include "view/Fonts.h"
 
 namespace {
@@ -15,6 +16,8 @@ const char kUsage[] =
     "The graphics editor for ColecoVision games. A command line that ends in\n"
     "\".dat\" (any case) names a graphics file to open at start.\n"
     "\n"
+    "  --zoom K    show the whole window K times larger (K = 1..4), whether\n"
+    "              it fits the screen or not; may stand anywhere\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
     "\n"
@@ -33,6 +36,15 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    // A bad --zoom stops the program before any window system is opened.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const tavik::ZoomOption zoom = tavik::TakeZoomOption(arguments);
+    if (!zoom.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", zoom.error.toLocal8Bit().constData());
+        return 2;
+    }
+
     // One malloc arena for every thread: Qt's helper threads allocate little,
     // and an arena of their own each keeps some 20 KB resident.
     mallopt(M_ARENA_MAX, 1);
@@ -44,7 +56,9 @@ int main(int argc, char** argv) {
     tavik::UseWindowFontEverywhere();
     QApplication::setApplicationName(QStringLiteral("TAVIK"));
     QApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
-    tavik::MainWindow window(tavik::MainWindow::CommandLineText(QApplication::arguments()));
+    const QStringList rest = tavik::TakeZoomOption(QApplication::arguments().mid(1)).rest;
+    tavik::MainWindow window(rest.join(QLatin1Char(' ')));
+    if (zoom.zoom != 0) window.setZoom(zoom.zoom);  // forced, and not remembered
     window.show();
     return QApplication::exec();
 }

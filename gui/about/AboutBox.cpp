@@ -12,6 +12,7 @@
 #include "view/Fonts.h"
 #include "view/MessageBoxes.h"
 #include "view/Render.h"
+#include "view/Zoom.h"
 
 namespace tavik {
 
@@ -113,6 +114,7 @@ void AboutBox::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     // The etched separator: grey over a two-pixel white line.
     QPainter painter(this);
+    painter.scale(ZoomOf(this), ZoomOf(this));  // drawn at zoom 1, enlarged with the window
     painter.fillRect(6, 163, 372, 1, QColor(128, 128, 128));
     painter.fillRect(6, 164, 372, 2, Qt::white);
 }

@@ -14,6 +14,7 @@
 #include "files/Prototype.h"
 #include "view/Fonts.h"
 #include "view/SurfaceWidget.h"
+#include "view/Zoom.h"
 
 namespace tavik {
 
@@ -27,6 +28,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        if (const int k = ZoomOf(this); k > 1) {
+            // The same one-pixel lines enlarged: k x k squares.
+            const QColor color = palette().color(QPalette::WindowText);
+            painter.scale(k, k);
+            for (const QRect& line : {QRect(296, 0, 225, 1), QRect(296, 176, 225, 1), QRect(296, 0, 1, 177), QRect(520, 0, 1, 177)})
+                painter.fillRect(line, color);
+            return;
+        }
         painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
         painter.drawRect(296, 0, 224, 176);  // the rectangle (296, 0) to (520, 176)
     }
@@ -58,6 +67,7 @@ MainWindow::MainWindow(QString commandLineText, QWidget* parent)
     connectEditors();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setSpritePanelShown(false);
+    readViewSettings();
     // A modal window that closes hands the activity back, activation event or not.
     new ModalReturnWatcher(this, [this] {
         if (isVisible()) onActivated();
@@ -241,6 +251,8 @@ void MainWindow::buildMenus() {
     redo_ = addItem(edit, "Retablir", QStringLiteral("&Redo"), &MainWindow::redo);
     redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
+    buildViewMenu(bar);
+
     QMenu* fonts = bar->addMenu(QStringLiteral("Fonts &Set"));
     fonts->setObjectName(QStringLiteral("Polices"));
     connect(fonts, &QMenu::aboutToShow, this, [this] { holdMouseInputOff(); });
@@ -276,6 +288,7 @@ void MainWindow::stroke(const char* stepName, unsigned buttons, bool press, cons
 }
 
 void MainWindow::strokeEnded() {
+    screenTrail_.active = characterTrail_.active = spriteTrail_.active = false;
     session_.EndStep();
     syncViews();
 }
@@ -287,14 +300,10 @@ QPushButton* MainWindow::connectClick(QPushButton* button, const char* stepName,
 }
 
 void MainWindow::connectEditors() {
-    connect(ecran_, &SurfaceWidget::mouseMoved, this, [this](unsigned buttons, QPointF position) {
-        const QPoint p = SurfacePixel(position);
-        stroke("Stamp", buttons, false, [&] { session_.ScreenMouseMove(buttons, p.x(), p.y()); });
-    });
-    connect(ecran_, &SurfaceWidget::mousePressed, this, [this](unsigned buttons, QPointF position) {
-        const QPoint p = SurfacePixel(position);
-        stroke("Stamp", buttons, true, [&] { session_.ScreenMouseDown(buttons, p.x(), p.y()); });
-    });
+    // The screen, the character and the sprite editor go through the drawing
+    // aids of the View menu (MainWindowView.cpp).
+    connect(ecran_, &SurfaceWidget::mouseMoved, this, [this](unsigned buttons, QPointF position) { screenMouse(buttons, position, false); });
+    connect(ecran_, &SurfaceWidget::mousePressed, this, [this](unsigned buttons, QPointF position) { screenMouse(buttons, position, true); });
     auto pick = [this](unsigned buttons, QPointF position) {
         const QPoint p = SurfacePixel(position);
         session_.PatternMouse(buttons, p.x(), p.y());  // selects, changes no table: no step
@@ -302,21 +311,10 @@ void MainWindow::connectEditors() {
     };
     connect(pattern_, &SurfaceWidget::mousePressed, this, pick);
     connect(pattern_, &SurfaceWidget::mouseMoved, this, pick);
-    auto paint = [this](bool press) {
-        return [this, press](unsigned buttons, QPointF position) {
-            const QPoint p = SurfacePixel(position);
-            stroke("Paint", buttons, press, [&] { session_.CharacterMouse(buttons, p.x(), p.y()); });
-        };
-    };
-    connect(caractere_, &SurfaceWidget::mousePressed, this, paint(true));
-    connect(caractere_, &SurfaceWidget::mouseMoved, this, paint(false));
-    auto paintSprite = [this](bool press) {
-        return [this, press](unsigned buttons, QPointF position) {
-            stroke("Paint Sprite", buttons, press, [&] { session_.SpriteMouse(buttons, position.x(), position.y()); });
-        };
-    };
-    connect(sprite_, &SurfaceWidget::mousePressed, this, paintSprite(true));
-    connect(sprite_, &SurfaceWidget::mouseMoved, this, paintSprite(false));
+    connect(caractere_, &SurfaceWidget::mousePressed, this, [this](unsigned buttons, QPointF position) { characterMouse(buttons, position, true); });
+    connect(caractere_, &SurfaceWidget::mouseMoved, this, [this](unsigned buttons, QPointF position) { characterMouse(buttons, position, false); });
+    connect(sprite_, &SurfaceWidget::mousePressed, this, [this](unsigned buttons, QPointF position) { spriteMouse(buttons, position, true); });
+    connect(sprite_, &SurfaceWidget::mouseMoved, this, [this](unsigned buttons, QPointF position) { spriteMouse(buttons, position, false); });
     for (SurfaceWidget* view : {ecran_, caractere_, sprite_}) connect(view, &SurfaceWidget::mouseReleased, this, &MainWindow::strokeEnded);
     for (SwatchWidget* swatch : swatches_)
         connect(swatch, &SwatchWidget::clicked, this, [this](int index) {
@@ -327,7 +325,7 @@ void MainWindow::connectEditors() {
 }
 
 void MainWindow::syncViews() {
-    for (SurfaceWidget* view : {ecran_, pattern_, caractere_, sprite_}) view->update();
+    for (SurfaceWidget* view : {ecran_, pattern_, caractere_, sprite_}) view->refresh();  // what changed
     for (int i = 0; i < 16; ++i) swatches_[i]->setColor(QColor::fromRgb(session_.views.swatch[i]));
     laCoorX_->setText(QString::fromStdString(session_.views.laCoorX));
     laCoorY_->setText(QString::fromStdString(session_.views.laCoorY));
@@ -401,14 +399,15 @@ bool MainWindow::spritePanelShown() const { return !showSprite_->isVisibleTo(cli
 
 void MainWindow::setSpritePanelShown(bool shown) {
     showSprite_->setVisible(!shown);
-    client_->setFixedSize(shown ? kClientWidthShown : kClientWidthHidden, kClientHeight);
+    client_->setFixedSize(zoom_ * (shown ? kClientWidthShown : kClientWidthHidden), zoom_ * kClientHeight);
+    if (zoomIn_) updateZoomActions();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // The size rule: whatever changed the size, the client area snaps back to the current mode.
     const int width = spritePanelShown() ? kClientWidthShown : kClientWidthHidden;
-    if (client_->size() != QSize(width, kClientHeight)) setSpritePanelShown(spritePanelShown());
+    if (client_->size() != QSize(width, kClientHeight) * zoom_) setSpritePanelShown(spritePanelShown());
 }
 
 }  // namespace tavik

@@ -14,6 +14,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTimer;
 
@@ -185,6 +186,48 @@ public slots:
 
 private:
     std::string romPath_;  // the cartridge image last written
+
+    // The View menu (MainWindowView.cpp): the zoom of the whole window and the
+    // drawing aids. A choice made in the menu is remembered (QSettings); the
+    // window starts with what was remembered, zoom 1 and every aid off when
+    // nothing was.
+public:
+    int zoom() const { return zoom_; }
+    // Zooms the window (1..4) at once, whether it fits the screen or not;
+    // the document, the views and the window's top-left corner stay.
+    void setZoom(int k);
+    // Whether the window at zoom k fits the screen's available area.
+    bool zoomFits(int k) const;
+    bool connectStrokes() const;
+    bool ctrlClickPicks() const;
+    bool gridShown() const;
+
+private:
+    void buildViewMenu(QMenuBar* bar);
+    void readViewSettings();
+    void chooseZoom(int k);  // a menu choice: zoom and remember
+    void updateZoomActions();
+    void applyGrid();
+    // The views' mouse events with the drawing aids; press: a press, else a move.
+    void screenMouse(unsigned buttons, QPointF position, bool press);
+    void characterMouse(unsigned buttons, QPointF position, bool press);
+    void spriteMouse(unsigned buttons, QPointF position, bool press);
+    void pickScreenCharacter(int x, int y);
+
+    // The last cell a stroke acted on, where Connect Strokes continues from.
+    struct StrokeTrail {
+        bool active = false;
+        int column = 0, row = 0;
+        unsigned buttons = 0;
+    };
+    int zoom_ = 1;
+    std::array<QAction*, 4> zoomItems_{};
+    QAction* zoomIn_ = nullptr;
+    QAction* zoomOut_ = nullptr;
+    QAction* relierTraits_ = nullptr;
+    QAction* ctrlPique_ = nullptr;
+    QAction* grille_ = nullptr;
+    StrokeTrail screenTrail_, characterTrail_, spriteTrail_;
 };
 
 }  // namespace tavik

@@ -12,6 +12,7 @@
 
 #include "model/GraphicsSet.h"
 #include "view/Fonts.h"
+#include "view/Zoom.h"
 
 namespace tavik {
 
@@ -135,7 +136,7 @@ void Export2CDialog::showMoreOptions() {
     moreOptions_->setEnabled(false);
     // The window system's frame is part of the outer height.
     const int frame = frameGeometry().height() - geometry().height();
-    resize(width(), kMoreOptionsOuterHeight - frame);
+    resize(width(), ZoomOf(this) * (kMoreOptionsOuterHeight - frame));
 }
 
 void Export2CDialog::onStartMoved(int value) {

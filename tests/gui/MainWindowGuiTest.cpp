@@ -188,7 +188,7 @@ TEST(MainWindowGui, MenusCarryEveryItemAndTheUsualKeys) {
     }
     QStringList bar;
     for (QAction* action : window->menuBar()->actions()) bar << action->text();
-    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "Fonts &Set", "&?"}));
+    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&View", "Fonts &Set", "&?"}));
     QMenu* file = window->findChild<QMenu*>("Fichier");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->title(), "&File");

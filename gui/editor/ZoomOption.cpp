@@ -1,0 +1,31 @@
+#include "editor/ZoomOption.h"
+
+namespace tavik {
+
+ZoomOption TakeZoomOption(const QStringList& arguments) {
+    ZoomOption option;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        QString value;
+        if (argument == QLatin1String("--zoom")) {
+            if (i + 1 == arguments.size()) {
+                option.error = QStringLiteral("tavik: --zoom needs a factor from 1 to 4");
+                return option;
+            }
+            value = arguments[++i];
+        } else if (argument.startsWith(QLatin1String("--zoom="))) {
+            value = argument.mid(7);
+        } else {
+            option.rest << argument;
+            continue;
+        }
+        if (value.size() != 1 || value[0] < QLatin1Char('1') || value[0] > QLatin1Char('4')) {
+            option.error = QStringLiteral("tavik: bad zoom \"%1\": give a factor from 1 to 4").arg(value);
+            return option;
+        }
+        option.zoom = value[0].unicode() - '0';
+    }
+    return option;
+}
+
+}  // namespace tavik

@@ -1,0 +1,170 @@
+#include "view/Zoom.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace tavik {
+
+namespace {
+
+// The zoom-1 values, kept on each widget the first time it is scaled.
+constexpr char kZoom[] = "tavikZoom";
+constexpr char kGeometry[] = "tavikZoom1Geometry";
+constexpr char kMinimum[] = "tavikZoom1Minimum";
+constexpr char kMaximum[] = "tavikZoom1Maximum";
+constexpr char kSize[] = "tavikZoom1Size";
+constexpr char kFont[] = "tavikZoom1Font";
+constexpr char kOwnFont[] = "tavikZoom1OwnFont";
+constexpr char kMargins[] = "tavikZoom1Margins";
+constexpr char kSpacing[] = "tavikZoom1Spacing";
+
+QSize Times(QSize size, int k) {
+    auto scale = [k](int v) { return v >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::min(v * k, QWIDGETSIZE_MAX); };
+    return {scale(size.width()), scale(size.height())};
+}
+
+// A container whose children the program places by hand: the root, or a plain
+// widget, frame or group box without a layout. Qt's composite widgets (scroll
+// areas, combo boxes, spin boxes) lay out their own parts.
+bool PlacesChildrenByHand(const QWidget* widget, const QWidget* root) {
+    if (widget->layout()) return false;
+    if (widget == root) return true;
+    const char* name = widget->metaObject()->className();
+    return qstrcmp(name, "QWidget") == 0 || qstrcmp(name, "QFrame") == 0 || qobject_cast<const QGroupBox*>(widget);
+}
+
+void ScaleFont(QWidget* widget, bool force, int k) {
+    if (!widget->property(kFont).isValid()) {
+        widget->setProperty(kFont, widget->font());
+        widget->setProperty(kOwnFont, widget->testAttribute(Qt::WA_SetFont));
+    }
+    const bool own = widget->property(kOwnFont).toBool();
+    if (!own && !force) return;  // inherits its parent's scaled font
+    const QFont zoom1 = widget->property(kFont).value<QFont>();
+    if (k == 1) {
+        widget->setFont(own ? zoom1 : QFont());
+        return;
+    }
+    QFont scaled = zoom1;
+    if (zoom1.pixelSize() > 0)
+        scaled.setPixelSize(zoom1.pixelSize() * k);
+    else if (zoom1.pointSizeF() > 0)
+        scaled.setPointSizeF(zoom1.pointSizeF() * k);
+    widget->setFont(scaled);
+}
+
+void ScaleSizeLimits(QWidget* widget, int k) {
+    if (!widget->property(kMinimum).isValid()) {
+        widget->setProperty(kMinimum, widget->minimumSize());
+        widget->setProperty(kMaximum, widget->maximumSize());
+    }
+    const QSize minimum = Times(widget->property(kMinimum).toSize(), k);
+    const QSize maximum = Times(widget->property(kMaximum).toSize(), k);
+    // Widen the range first, so that neither call clamps the other.
+    if (minimum.width() > widget->maximumWidth() || minimum.height() > widget->maximumHeight()) {
+        widget->setMaximumSize(maximum);
+        widget->setMinimumSize(minimum);
+    } else {
+        widget->setMinimumSize(minimum);
+        widget->setMaximumSize(maximum);
+    }
+}
+
+void ScaleLayout(QLayout* layout, int k) {
+    if (!layout->property(kMargins).isValid()) {
+        const QMargins m = layout->contentsMargins();
+        layout->setProperty(kMargins, QRect(m.left(), m.top(), m.right(), m.bottom()));
+        layout->setProperty(kSpacing, layout->spacing());
+    }
+    const QRect m = layout->property(kMargins).toRect();
+    layout->setContentsMargins(m.x() * k, m.y() * k, m.width() * k, m.height() * k);
+    if (const int spacing = layout->property(kSpacing).toInt(); spacing >= 0) layout->setSpacing(spacing * k);
+}
+
+void Visit(QWidget* widget, QWidget* root, bool placedByHand, int k) {
+    const bool window = widget->isWindow();
+    ScaleFont(widget, widget == root || window, k);
+    if (placedByHand) {
+        if (!widget->property(kGeometry).isValid()) widget->setProperty(kGeometry, widget->geometry());
+        const QRect zoom1 = widget->property(kGeometry).toRect();
+        ScaleSizeLimits(widget, k);
+        widget->setGeometry(zoom1.x() * k, zoom1.y() * k, zoom1.width() * k, zoom1.height() * k);
+    } else if (widget == root && window && !widget->layout()) {
+        // A dialog laid out by hand: its client size.
+        if (!widget->property(kSize).isValid()) widget->setProperty(kSize, widget->size());
+        ScaleSizeLimits(widget, k);
+        widget->resize(widget->property(kSize).toSize() * k);
+    }
+    if (QLayout* layout = widget->layout()) ScaleLayout(layout, k);
+    const bool byHand = PlacesChildrenByHand(widget, root);
+    for (QObject* object : widget->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child) continue;
+        // Pop-up menus and other windows inside the tree take the font alone.
+        Visit(child, root, byHand && !child->isWindow(), k);
+    }
+    widget->setProperty(kZoom, k);
+}
+
+// Scales each dialog as it is shown, before it places itself over its parent.
+class DialogZoomFilter : public QObject {
+public:
+    using QObject::QObject;
+    int zoom = 1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow() && ZoomOf(dialog) != zoom) ApplyZoom(dialog, zoom);
+        }
+        return false;
+    }
+};
+
+DialogZoomFilter* Filter() {
+    static DialogZoomFilter* filter = [] {
+        auto* created = new DialogZoomFilter(qApp);
+        qApp->installEventFilter(created);
+        return created;
+    }();
+    return filter;
+}
+
+std::function<QRect(const QWidget*)>& AreaLookup() {
+    static std::function<QRect(const QWidget*)> lookup;
+    return lookup;
+}
+
+}  // namespace
+
+void ApplyZoom(QWidget* root, int k) {
+    k = std::clamp(k, kMinZoom, kMaxZoom);
+    Visit(root, root, false, k);
+}
+
+int ZoomOf(const QWidget* widget) {
+    if (!widget) return 1;
+    const QVariant zoom = widget->window()->property(kZoom);
+    return zoom.isValid() ? zoom.toInt() : 1;
+}
+
+void SetDialogZoom(int k) { Filter()->zoom = std::clamp(k, kMinZoom, kMaxZoom); }
+
+int DialogZoom() { return Filter()->zoom; }
+
+QRect AvailableArea(const QWidget* widget) {
+    if (AreaLookup()) return AreaLookup()(widget);
+    const QScreen* screen = widget->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void SetAvailableAreaLookup(std::function<QRect(const QWidget*)> lookup) { AreaLookup() = std::move(lookup); }
+
+}  // namespace tavik
