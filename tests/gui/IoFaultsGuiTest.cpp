@@ -240,6 +240,7 @@ struct WriteCommand {
     const char* file;
     const char* replacePrompt;
     bool asksFontName;
+    const char* optionsDialog = nullptr;  // confirmed with cmdOK before the chooser
 };
 
 // The writer's system calls, with every write failing as on a full device.
@@ -272,14 +273,16 @@ constexpr WriteFault kWriteFaults[] = {
 }  // namespace
 
 // A folder removed after the chooser showed it, a full device, and a folder
-// the user may not write to, for Save As, both exports and Save Pattern As
-// Font. A full device leaves the file that was there byte for byte.
+// the user may not write to, for Save As, both exports, Save Pattern As Font
+// and Build Cartridge. A full device leaves the file that was there byte for
+// byte.
 TEST_F(IoFaultsGui, WriteFaultsAreReportedAndLeaveTheFiles) {
     const WriteCommand commands[] = {
         {"SauverSous", "SaveAsDATFile", "art.dat", "Do you want to replace this DAT file", false},
         {"ExporterC", "Export2C", "art.c", "Do you want to replace this C file", false},
         {"ExporterASM", "Export2ASM", "art.asm", "Do you want to replace this ASM file", false},
         {"savefont", "SaveAsFCVFile", "art.fcv", "Do you want to replace this FCV file", true},
+        {"ConstruireCartouche", "SaveAsROMFile", "art.rom", "Do you want to replace this ROM file", false, "BuildCartridge"},
     };
     for (const WriteCommand& command : commands)
         for (const WriteFault& f : kWriteFaults) {
@@ -313,6 +316,10 @@ TEST_F(IoFaultsGui, WriteFaultsAreReportedAndLeaveTheFiles) {
                 QTest::keyClicks(box, QString::fromLatin1(command.file));
                 QTest::keyClick(box, Qt::Key_Return);
             })};
+            if (command.optionsDialog)
+                steps.insert(steps.begin(), AnswerDialog(command.optionsDialog, [](QWidget* d) {
+                                 QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+                             }));
             if (f.fault == Fault::FullDevice) steps.push_back(Reported(command.replacePrompt, QMessageBox::Yes));
             if (command.asksFontName)
                 steps.push_back(AnswerDialog("FontName", [](QWidget* d) { QTest::keyClick(d->findChild<QLineEdit*>(), Qt::Key_Return); }));
