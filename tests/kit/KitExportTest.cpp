@@ -4,6 +4,12 @@
 // and leaves video RAM holding exactly the tables and nothing else.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "KitTestSupport.h"
 #include "export/CSource.h"
 #include "export/ExportTables.h"
@@ -49,7 +55,7 @@ std::string MainSource(const Export& e) {
         text += "extern const byte NAME" + s + "[], PATTERN" + s + "[], COLOR" + s + "[], SPATTERN" + s + "[], SPRITESINIT[];\n";
         text += "extern int SPRITESINITSIZE;\n";
     }
-    text += "void main(void) {\n    tavik_vdp_init();\n";
+    text += "void main(void) {\n    tavik_vdp_init();\n    tavik_vram_fill(0, 0, 0x4000);\n";
     struct Table {
         const char *name, *address, *size;
     };
@@ -69,35 +75,28 @@ std::string MainSource(const Export& e) {
     return text;
 }
 
-class KitExport : public ::testing::TestWithParam<Export> {};
+// The export built with the kit for the machine, and the video RAM it must
+// leave: the tables at their TAVIK_VRAM_ addresses, zero elsewhere.
+struct Built {
+    KitImage image;
+    Bytes vram;
+};
 
-// Catches an export sdcc refuses with the kit's headers, tables left in RAM
-// where they do not fit, a routine that unpacks the export's streams wrongly,
-// and table addresses in tavik.h that differ from the registers' set-up.
-TEST_P(KitExport, GameProgramFillsVideoRamWithTheTables) {
-    const Export& e = GetParam();
+Built Build(const Export& e, Machine machine, const TempFolder& folder) {
     const GraphicsSet set = GameSet();
     CExportOptions options;
     options.encoding = e.encoding;
     options.constant = e.constant;
     RleBuffers buffers;
-    TempFolder folder;
     folder.write("tables.c", CSourceText(set, options, buffers));
     if (e.constant) folder.write("tables.h", CHeaderText(set, options, "tables.h", buffers));
     folder.write("main.c", MainSource(e));
     // A plain (not const) export keeps its arrays in ROM through the kit's
     // coleco.h.
-    const KitImage image = BuildWithKit(folder.path(), Machine::ColecoVision, {"tables.c", "main.c"},
-                                        e.constant ? "" : "-DTAVIK_CONST_TABLES");
-    ASSERT_TRUE(image.ok) << image.log;
-
-    Z80Machine m(Machine::ColecoVision);
-    ASSERT_TRUE(m.loadIntelHex(image.ihx));
-    ASSERT_EQ(m.runCartridge(20'000'000), Z80Machine::Stop::Looping);
-
-    Bytes expected(0x4000, 0);
+    Built built{BuildWithKit(folder.path(), machine, {"tables.c", "main.c"}, e.constant ? "" : "-DTAVIK_CONST_TABLES"),
+                Bytes(0x4000, 0)};
     const auto put = [&](std::uint16_t address, const std::vector<Byte>& bytes) {
-        std::copy(bytes.begin(), bytes.end(), expected.begin() + address);
+        std::copy(bytes.begin(), bytes.end(), built.vram.begin() + address);
     };
     const int used = *LastUsedSprite(set) + 1;
     put(0x1800, ScreenBytes(set));
@@ -107,18 +106,92 @@ TEST_P(KitExport, GameProgramFillsVideoRamWithTheTables) {
     std::vector<Byte> attributes;
     for (int j = 0; j < used; ++j) attributes.insert(attributes.end(), {204, 0, Byte(4 * j), set.SpriteColorTable[std::size_t(j)]});
     put(0x1B00, attributes);
+    return built;
+}
 
-    const auto& vram = m.vdp().vram;
+void ExpectVram(const Bytes& vram, const Bytes& expected) {
+    ASSERT_EQ(vram.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         if (vram[i] != expected[i]) {
             ADD_FAILURE() << "video RAM differs first at 0x" << std::hex << i << ": 0x" << int(vram[i]) << " instead of 0x"
                           << int(expected[i]);
-            break;
+            return;
         }
-    const std::array<std::uint8_t, 8> registers{0x02, 0xC2, 0x06, 0x9F, 0x00, 0x36, 0x07, 0x01};
-    EXPECT_EQ(m.vdp().registers, registers);
+}
+
+const std::array<std::uint8_t, 8> kRegisters{0x02, 0xC2, 0x06, 0x9F, 0x00, 0x36, 0x07, 0x01};
+
+class KitExport : public ::testing::TestWithParam<Export> {};
+
+// Catches an export sdcc refuses with the kit's headers, tables left in RAM
+// where they do not fit, a routine that unpacks the export's streams wrongly,
+// and table addresses in tavik.h that differ from the registers' set-up.
+TEST_P(KitExport, GameProgramFillsVideoRamWithTheTables) {
+    TempFolder folder;
+    const Built built = Build(GetParam(), Machine::ColecoVision, folder);
+    ASSERT_TRUE(built.image.ok) << built.image.log;
+    Z80Machine m(Machine::ColecoVision);
+    ASSERT_TRUE(m.loadIntelHex(built.image.ihx));
+    ASSERT_EQ(m.runCartridge(20'000'000), Z80Machine::Stop::Looping);
+    ExpectVram(Bytes(m.vdp().vram.begin(), m.vdp().vram.end()), built.vram);
+    EXPECT_EQ(m.vdp().registers, kRegisters);
     EXPECT_GE(m.vdp().shortestAccessGap().value_or(0), 29u);
     EXPECT_EQ(m.romWrites(), 0);
+}
+
+// The openMSX script: video RAM to vram.bin and the registers to regs.txt
+// once the cartridge has run (C-BIOS shows its logo for about three seconds
+// first), then quit.
+constexpr char kOpenMsxScript[] = R"(set renderer none
+set throttle off
+set mute on
+after time 8 {
+    set f [open vram.bin w]
+    fconfigure $f -translation binary
+    puts -nonewline $f [debug read_block VRAM 0 0x4000]
+    close $f
+    set f [open regs.txt w]
+    for {set i 0} {$i < 8} {incr i} { puts $f [vdpreg $i] }
+    close $f
+    exit
+}
+)";
+
+// The same program built for the MSX, on the emulated MSX and in openMSX's
+// C-BIOS MSX1 machine (a real BIOS around it, a chip of the family): catches
+// an MSX start-up or port set the BIOS does not take, and a model of the
+// chip that differs from openMSX's.
+TEST_P(KitExport, MsxProgramFillsVideoRamInOpenMsx) {
+    const char* openmsx = access("/usr/games/openmsx", X_OK) == 0 ? "/usr/games/openmsx" : "/usr/bin/openmsx";
+    if (access(openmsx, X_OK) != 0) GTEST_SKIP() << "openmsx is not installed (Debian packages openmsx, openmsx-data, cbios)";
+    TempFolder folder;
+    const Built built = Build(GetParam(), Machine::Msx, folder);
+    ASSERT_TRUE(built.image.ok) << built.image.log;
+    Z80Machine m(Machine::Msx);
+    ASSERT_TRUE(m.loadIntelHex(built.image.ihx));
+    ASSERT_EQ(m.runCartridge(20'000'000), Z80Machine::Stop::Looping);
+    {
+        SCOPED_TRACE("emulated MSX");
+        ExpectVram(Bytes(m.vdp().vram.begin(), m.vdp().vram.end()), built.vram);
+    }
+
+    // The 16 KB image from 0x4000, padded with 0xFF.
+    Bytes rom(0x4000);
+    for (std::size_t i = 0; i < rom.size(); ++i) rom[i] = m.read(std::uint16_t(0x4000 + i));
+    folder.write("game.rom", std::string(rom.begin(), rom.end()));
+    folder.write("run.tcl", kOpenMsxScript);
+    const std::string command = "cd '" + folder.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" + folder.path() +
+                                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 " + openmsx +
+                                " -machine C-BIOS_MSX1 -cart game.rom -script run.tcl >openmsx.log 2>&1";
+    const auto slurp = [&](const std::string& name) {
+        std::ifstream in(folder.path() + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_EQ(std::system(command.c_str()), 0) << slurp("openmsx.log");
+    const std::string vram = slurp("vram.bin");
+    SCOPED_TRACE("openMSX");
+    ExpectVram(Bytes(vram.begin(), vram.end()), built.vram);
+    EXPECT_EQ(slurp("regs.txt"), "2\n194\n6\n159\n0\n54\n7\n1\n");
 }
 
 const Export kExports[] = {
