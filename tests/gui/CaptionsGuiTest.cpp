@@ -14,6 +14,7 @@
 
 #include "GuiTestSupport.h"
 #include "about/AboutBox.h"
+#include "cartridge/CartridgeDialog.h"
 #include "export/ExportDialogs.h"
 #include "files/DatDialogs.h"
 #include "fonts/FcvDialogs.h"
@@ -105,7 +106,8 @@ TEST(CaptionsGui, MainWindowCaptionsAndLabelTextsFit) {
 TEST(CaptionsGui, ChooserCaptionsFit) {
     QTemporaryDir folder;
     const std::string start = folder.path().toStdString() + "/";
-    for (const ChooserOptions& options : {OpenDatFileOptions(), SaveAsDatFileOptions(), SaveAsFcvFileOptions(), SaveAsPdfFileOptions()}) {
+    for (const ChooserOptions& options :
+         {OpenDatFileOptions(), SaveAsDatFileOptions(), SaveAsFcvFileOptions(), SaveAsPdfFileOptions(), SaveRomOptions()}) {
         SCOPED_TRACE(options.objectName.toStdString());
         ChooserDialog dialog(options, start);
         if (options.hasNameBox) {
@@ -169,6 +171,30 @@ TEST(CaptionsGui, PrintWindowCaptionsFit) {
     const QRect field = paper->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, paper);
     for (const QString& text : {paper->placeholderText(), paper->itemText(0), paper->itemText(1), paper->itemText(2)})
         EXPECT_LE(paper->fontMetrics().horizontalAdvance(text), field.width()) << text.toStdString();
+}
+
+// The labels (their access letter's "&" not drawn), the check box, the
+// buttons and every item of the two lists beside the list's arrow.
+TEST(CaptionsGui, BuildCartridgeDialogTextsFit) {
+    CartridgeDialog dialog;
+    ExpectEveryCaptionFits(&dialog);
+    for (const char* name : {"lblMachine", "lblCompression"}) {
+        const QLabel* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        ExpectTextsFit(label, {label->text().remove(QLatin1Char('&')).toStdString()});
+    }
+    const QCheckBox* sprites = dialog.findChild<QCheckBox*>(QStringLiteral("chkSprites"));
+    ASSERT_NE(sprites, nullptr);
+    ExpectCheckBoxFits(sprites);
+    for (const char* name : {"cboMachine", "cboCompression"}) {
+        const QComboBox* list = dialog.findChild<QComboBox*>(QString::fromLatin1(name));
+        ASSERT_NE(list, nullptr) << name;
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(list->itemText(i)), field.width()) << list->itemText(i).toStdString();
+    }
 }
 
 TEST(CaptionsGui, AboutBoxTextsFit) {
