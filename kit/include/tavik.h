@@ -38,7 +38,7 @@ void tavik_vram_fill(unsigned vram, unsigned char value, unsigned n) __sdcccall(
 void tavik_vram_unrle(const unsigned char *src, unsigned vram) __sdcccall(1);
 
 /* Unpacks a ZX0 stream to video RAM at vram. Back-references are read from
-   video RAM through a 32-byte buffer on the stack (46 bytes of stack in
+   video RAM through a 32-byte buffer on the stack (48 bytes of stack in
    all), so a stream may reach back any distance. */
 void tavik_vram_unzx0(const unsigned char *src, unsigned vram) __sdcccall(1);
 

@@ -7,7 +7,8 @@
 ; Registers while unpacking: HL the stream, DE the write address with bit 14
 ; set (the write-mode flag of the control port), IX the last offset, A the
 ; bit byte: shifted left, a 1 below its last bit tells when it is used up.
-; IX is kept on the stack. Changes AF, BC, DE, HL; uses 46 bytes of stack.
+; IX is kept on the stack. Changes AF, BC, DE, HL; takes 48 bytes of stack,
+; the return address included.
 	.module tavik_vram_unzx0
 	.include "tavik_ports.s"
 	.globl	_tavik_vram_unzx0
