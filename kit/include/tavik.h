@@ -29,17 +29,17 @@ typedef unsigned char byte;
 void tavik_vdp_init(void) __sdcccall(1);
 
 /* Copies n bytes from src to video RAM at vram (n = 0 writes nothing). */
-void tavik_vram_copy(const unsigned char *src, unsigned vram, unsigned n) __sdcccall(1);
+void tavik_vram_copy(const byte *src, unsigned vram, unsigned n) __sdcccall(1);
 
 /* Writes n copies of value to video RAM at vram, e.g. to clear it. */
-void tavik_vram_fill(unsigned vram, unsigned char value, unsigned n) __sdcccall(1);
+void tavik_vram_fill(unsigned vram, byte value, unsigned n) __sdcccall(1);
 
 /* Unpacks an RLE stream (the export's ...RLE arrays) to video RAM at vram. */
-void tavik_vram_unrle(const unsigned char *src, unsigned vram) __sdcccall(1);
+void tavik_vram_unrle(const byte *src, unsigned vram) __sdcccall(1);
 
 /* Unpacks a ZX0 stream to video RAM at vram. Back-references are read from
    video RAM through a 32-byte buffer on the stack (48 bytes of stack in
    all), so a stream may reach back any distance. */
-void tavik_vram_unzx0(const unsigned char *src, unsigned vram) __sdcccall(1);
+void tavik_vram_unzx0(const byte *src, unsigned vram) __sdcccall(1);
 
 #endif
