@@ -1,5 +1,5 @@
 // The MSX image of `rom` in openMSX on its C-BIOS MSX1 machine (a TMS9929A):
-// after a few emulated seconds video RAM, read back through openMSX's
+// after 8 emulated seconds video RAM, read back through openMSX's
 // debugger, equals the tables as the preview lays them out, and the eight
 // registers are those of tavik.h. openMSX runs without display or sound,
 // unthrottled, with its settings in the test's folder.
@@ -26,11 +26,12 @@ using tavik::test_support::Spit;
 namespace {
 
 // The openMSX script: video RAM to vram.bin and the registers to regs.txt
-// once the cartridge has had time to run, then quit.
+// once the cartridge has had time to run (C-BIOS shows its logo for about 3
+// emulated seconds first), then quit.
 constexpr char kScript[] = R"(set renderer none
 set throttle off
 set mute on
-after time 4 {
+after time 8 {
     set f [open vram.bin w]
     fconfigure $f -translation binary
     puts -nonewline $f [debug read_block VRAM 0 0x4000]
