@@ -30,6 +30,22 @@ std::unique_ptr<MainWindow> ShownWindow(int k) {
     return window;
 }
 
+// Counts the paint events of the four views, so that a run shows they painted.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) {
+        for (const char* name : {"ECRAN", "PATTERN", "CARACTERE", "SPRITE"})
+            window->findChild<QWidget*>(QString::fromLatin1(name))->installEventFilter(this);
+    }
+    long paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 void Send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at) {
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
                       Qt::NoModifier);
@@ -45,7 +61,9 @@ void BM_FourViewsFullRepaint(benchmark::State& state) {
     for (auto& rows : sets[1].PatternTable) rows.fill(0x5A);
     for (auto& rows : sets[1].ColorTable) rows.fill(0xF4);
     for (auto& sprite : sets[1].SpritePatternTable) sprite.fill(0xC3);
+    sets[1].SpriteColorTable.fill(8);
     sets[0] = session.set;
+    PaintCounter counter(window.get());
     int i = 0;
     for (auto _ : state) {
         session.set = sets[++i & 1];
@@ -53,6 +71,7 @@ void BM_FourViewsFullRepaint(benchmark::State& state) {
         window->syncViews();
         QApplication::processEvents();  // the paint and the flush
     }
+    state.counters["paints"] = benchmark::Counter(double(counter.paints), benchmark::Counter::kAvgIterations);
     state.SetLabel("zoom " + std::to_string(k));
 }
 BENCHMARK(BM_FourViewsFullRepaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);

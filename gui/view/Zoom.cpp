@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -23,6 +25,7 @@ constexpr char kFont[] = "tavikZoom1Font";
 constexpr char kOwnFont[] = "tavikZoom1OwnFont";
 constexpr char kMargins[] = "tavikZoom1Margins";
 constexpr char kSpacing[] = "tavikZoom1Spacing";
+constexpr char kPixmap[] = "tavikZoom1Pixmap";
 
 QSize Times(QSize size, int k) {
     auto scale = [k](int v) { return v >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::min(v * k, QWIDGETSIZE_MAX); };
@@ -39,11 +42,29 @@ bool PlacesChildrenByHand(const QWidget* widget, const QWidget* root) {
     return qstrcmp(name, "QWidget") == 0 || qstrcmp(name, "QFrame") == 0 || qobject_cast<const QGroupBox*>(widget);
 }
 
-void ScaleFont(QWidget* widget, bool force, int k) {
+// Keeps the fonts and pictures of a tree seen for the first time, before any
+// of them changes: a font that takes its size from its parent would otherwise
+// be read after the parent's had grown.
+void RememberZoom1(QWidget* widget) {
     if (!widget->property(kFont).isValid()) {
         widget->setProperty(kFont, widget->font());
         widget->setProperty(kOwnFont, widget->testAttribute(Qt::WA_SetFont));
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->pixmap().isNull())
+            widget->setProperty(kPixmap, label->pixmap());
     }
+    for (QObject* object : widget->children())
+        if (auto* child = qobject_cast<QWidget*>(object)) RememberZoom1(child);
+}
+
+// A picture shown by a label, each pixel a k x k square.
+void ScalePixmap(QWidget* widget, int k) {
+    const QVariant zoom1 = widget->property(kPixmap);
+    if (!zoom1.isValid()) return;
+    const QPixmap pixmap = zoom1.value<QPixmap>();
+    static_cast<QLabel*>(widget)->setPixmap(k == 1 ? pixmap : pixmap.scaled(pixmap.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+void ScaleFont(QWidget* widget, bool force, int k) {
     const bool own = widget->property(kOwnFont).toBool();
     if (!own && !force) return;  // inherits its parent's scaled font
     const QFont zoom1 = widget->property(kFont).value<QFont>();
@@ -90,6 +111,7 @@ void ScaleLayout(QLayout* layout, int k) {
 void Visit(QWidget* widget, QWidget* root, bool placedByHand, int k) {
     const bool window = widget->isWindow();
     ScaleFont(widget, widget == root || window, k);
+    ScalePixmap(widget, k);
     if (placedByHand) {
         if (!widget->property(kGeometry).isValid()) widget->setProperty(kGeometry, widget->geometry());
         const QRect zoom1 = widget->property(kGeometry).toRect();
@@ -146,6 +168,7 @@ std::function<QRect(const QWidget*)>& AreaLookup() {
 
 void ApplyZoom(QWidget* root, int k) {
     k = std::clamp(k, kMinZoom, kMaxZoom);
+    RememberZoom1(root);
     Visit(root, root, false, k);
 }
 

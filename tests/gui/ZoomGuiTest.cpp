@@ -13,6 +13,10 @@
 #include "GuiTestSupport.h"
 #include "editor/StrokeLine.h"
 #include "editor/ZoomOption.h"
+#include "about/AboutBox.h"
+#include "cartridge/CartridgeDialog.h"
+#include "export/ExportDialogs.h"
+#include "fonts/FcvDialogs.h"
 #include "view/MessageBoxes.h"
 #include "view/Render.h"
 #include "view/Zoom.h"
@@ -407,6 +411,46 @@ TEST_F(ZoomGui, DialogsScaleWithTheWindow) {
     Item(*window, "Apropos")->trigger();
     ShowWarning(window.get(), QStringLiteral("A message"));
     EXPECT_TRUE(script.finished());
+
+    // Every named control of each dialog at twice its zoom-1 place, size and
+    // font (a font that takes its size from its parent included), pictures too.
+    const std::vector<std::function<std::unique_ptr<QDialog>()>> dialogs = {
+        [&] { return std::make_unique<Export2CDialog>(window->sharedPaths(), window.get()); },
+        [&] { return std::make_unique<AboutBox>(window.get()); },
+        [&] { return std::make_unique<OpenFcvFileDialog>(std::string(), window.get()); },
+        [&] { return std::make_unique<CartridgeDialog>(window.get()); },
+    };
+    for (const auto& make : dialogs) {
+        struct Seen {
+            QRect geometry;
+            int font;
+            QSize picture;
+        };
+        std::map<QString, Seen> zoom1;
+        SetDialogZoom(1);
+        {
+            auto dialog = make();
+            dialog->show();
+            for (QWidget* child : dialog->findChildren<QWidget*>())
+                if (!child->objectName().isEmpty() && !child->objectName().startsWith("qt_"))
+                    zoom1[child->objectName()] = {child->geometry(), child->font().pixelSize(),
+                                                  qobject_cast<QLabel*>(child) ? qobject_cast<QLabel*>(child)->pixmap().size() : QSize()};
+        }
+        SetDialogZoom(2);
+        auto dialog = make();
+        const QSize size1 = dialog->size();
+        dialog->show();
+        EXPECT_EQ(dialog->size(), size1 * 2) << dialog->objectName().toStdString();
+        for (const auto& [name, seen] : zoom1) {
+            QWidget* child = dialog->findChild<QWidget*>(name);
+            ASSERT_NE(child, nullptr);
+            const std::string what = dialog->objectName().toStdString() + " " + name.toStdString();
+            EXPECT_EQ(child->geometry(), QRect(seen.geometry.topLeft() * 2, seen.geometry.size() * 2)) << what;
+            EXPECT_EQ(child->font().pixelSize(), seen.font * 2) << what;
+            if (auto* label = qobject_cast<QLabel*>(child)) EXPECT_EQ(label->pixmap().size(), seen.picture * 2) << what;
+        }
+    }
+    EXPECT_GT(DialogZoom(), 1);
 
     // A dialog this code has never seen.
     QDialog later(window.get());
