@@ -197,8 +197,9 @@ TEST_F(ZoomGui, EveryZoomShowsTheZoom1PictureEnlarged) {
     EXPECT_TRUE(WindowPicture(*window) == zoom1) << "1x after the other zooms is not the window as it was";
 }
 
-// A click anywhere in the k x k square of a surface pixel acts on that pixel:
-// a mapping that rounds, or forgets the zoom, paints a neighbour at one corner.
+// A click anywhere in the k x k square of a surface pixel acts on that pixel,
+// on the three editors, the pattern table and the colour bar: a mapping that
+// rounds, or forgets the zoom, acts on a neighbour at one corner.
 TEST_F(ZoomGui, ClickAtEachCornerOfAPixelSquareActsOnThatPixel) {
     auto window = ShowMainWindow();
     Click(*window, "cmd_show_sprite");
@@ -223,6 +224,8 @@ TEST_F(ZoomGui, ClickAtEachCornerOfAPixelSquareActsOnThatPixel) {
              expected[9] = BitMask[5];
              return session.set.SpritePatternTable[0] == expected;
          }},
+        {"PATTERN", {16 * 5 + 15, 16 * 3 + 15}, [&] { return session.state.CurrentCharacter == 8 * 5 + 3; }},
+        {"COLOR", {11, 10 * 6 + 9}, [&] { return session.set.ColorTable[65][0] == 0x61; }},  // foreground 6 on row 0
         {"ECRAN", {8 * 4 + 7, 8 * 6 + 7},
          [&] {
              for (int c = 0; c < kScreenColumns; ++c)
@@ -235,9 +238,12 @@ TEST_F(ZoomGui, ClickAtEachCornerOfAPixelSquareActsOnThatPixel) {
         ChooseZoom(*window, k);
         for (const View& view : views)
             for (QPoint corner : {QPoint(0, 0), QPoint(k - 1, 0), QPoint(0, k - 1), QPoint(k - 1, k - 1)}) {
+                session.state.CurrentCharacter = 65;
+                session.set.ColorTable[65][0] = 0x41;
                 session.set.PatternTable[65] = {};
                 session.set.SpritePatternTable[0] = {};
                 for (auto& column : session.set.NameTable) column.fill(32);
+                session.RefreshAll();  // the swatches show the row colours again
                 QWidget* widget = Child(*window, view.name);
                 const QPoint at = view.pixel * k + corner;
                 Press(widget, Qt::LeftButton, at);
