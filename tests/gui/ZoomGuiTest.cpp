@@ -270,6 +270,7 @@ TEST_F(ZoomGui, DragAtZoom3PaintsWhatTheSameDragPaintsAtZoom1) {
             for (QPoint p : path) Move(widget, Qt::LeftButton, p * k + offset);
             Release(widget, Qt::LeftButton, path.back() * k + offset);
         }
+        ExpectViewsShownAtZoom(*window, k);  // each step repainted what it changed, enlarged
         return window->session().set;
     };
     const GraphicsSet zoom1 = drag(1), zoom3 = drag(3);
