@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -26,6 +27,7 @@ constexpr char kOwnFont[] = "tavikZoom1OwnFont";
 constexpr char kMargins[] = "tavikZoom1Margins";
 constexpr char kSpacing[] = "tavikZoom1Spacing";
 constexpr char kPixmap[] = "tavikZoom1Pixmap";
+constexpr char kMenuWidth[] = "tavikZoom1MenuWidth";
 
 QSize Times(QSize size, int k) {
     auto scale = [k](int v) { return v >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::min(v * k, QWIDGETSIZE_MAX); };
@@ -51,6 +53,7 @@ void RememberZoom1(QWidget* widget) {
         widget->setProperty(kOwnFont, widget->testAttribute(Qt::WA_SetFont));
         if (auto* label = qobject_cast<QLabel*>(widget); label && !label->pixmap().isNull())
             widget->setProperty(kPixmap, label->pixmap());
+        if (qobject_cast<QMenu*>(widget)) widget->setProperty(kMenuWidth, QSize(widget->minimumWidth(), widget->sizeHint().width()));
     }
     for (QObject* object : widget->children())
         if (auto* child = qobject_cast<QWidget*>(object)) RememberZoom1(child);
@@ -78,6 +81,16 @@ void ScaleFont(QWidget* widget, bool force, int k) {
     else if (zoom1.pointSizeF() > 0)
         scaled.setPointSizeF(zoom1.pointSizeF() * k);
     widget->setFont(scaled);
+}
+
+// A pop-up menu k times as wide as at zoom 1. Its own width, from the
+// scaled font's rounded text widths, can fall a pixel short of what the
+// style then draws, which elides the widest item.
+void ScaleMenuWidth(QWidget* widget, int k) {
+    const QVariant zoom1 = widget->property(kMenuWidth);
+    if (!zoom1.isValid()) return;
+    const QSize minimumAndHint = zoom1.toSize();
+    widget->setMinimumWidth(k == 1 ? minimumAndHint.width() : minimumAndHint.height() * k);
 }
 
 void ScaleSizeLimits(QWidget* widget, int k) {
@@ -112,6 +125,7 @@ void Visit(QWidget* widget, QWidget* root, bool placedByHand, int k) {
     const bool window = widget->isWindow();
     ScaleFont(widget, widget == root || window, k);
     ScalePixmap(widget, k);
+    ScaleMenuWidth(widget, k);
     if (placedByHand) {
         if (!widget->property(kGeometry).isValid()) widget->setProperty(kGeometry, widget->geometry());
         const QRect zoom1 = widget->property(kGeometry).toRect();

@@ -62,7 +62,7 @@ protected:
     }
     // The options dialog, checked at its first choices, then set to these.
     ModalScript::Step options(int machine, int compression, bool sprites) {
-        return AnswerDialog("BuildCartridge", [=, this](QWidget* d) {
+        return AnswerDialog("BuildCartridge", [=](QWidget* d) {
             EXPECT_EQ(d->windowTitle(), "Build Cartridge");
             auto* machines = Control<QComboBox>(d, "cboMachine");
             auto* compressions = Control<QComboBox>(d, "cboCompression");

@@ -80,8 +80,9 @@ void ExpectViewsShownAtZoom(MainWindow& window, int k) {
                                  {"SPRITE", &views.sprite}}) {
         const QImage expected = Enlarged(ToImage(surface->visible()), k);
         EXPECT_TRUE(Grab(window, name) == expected) << name << " at zoom " << k;
-        if (window.centralWidget()->rect().contains(Child(window, name)->geometry()))
+        if (window.centralWidget()->rect().contains(Child(window, name)->geometry())) {
             EXPECT_TRUE(OnScreen(window, name) == expected) << name << " on screen at zoom " << k;
+        }
     }
 }
 
@@ -180,12 +181,18 @@ TEST_F(ZoomGui, EveryZoomShowsTheZoom1PictureEnlarged) {
     const int menuFont = window->menuBar()->font().pixelSize();
     const int popupFont = window->findChild<QMenu*>("Affichage")->font().pixelSize();
     ASSERT_EQ(menuFont, 13);
+    std::map<QMenu*, int> menuWidth;
+    for (QAction* item : window->menuBar()->actions())
+        if (QMenu* menu = item->menu()) menuWidth[menu] = menu->sizeHint().width();
+    ASSERT_GE(menuWidth.size(), 4u);
 
     for (int k : {2, 3, 4, 1}) {
         ChooseZoom(*window, k);
         EXPECT_EQ(window->centralWidget()->size(), QSize(760 * k, 412 * k)) << k;
         EXPECT_EQ(window->menuBar()->font().pixelSize(), menuFont * k);
         EXPECT_EQ(window->findChild<QMenu*>("Affichage")->font().pixelSize(), popupFont * k);
+        // As wide as k times at 1x: narrower, the style elides the widest item.
+        for (auto [menu, width] : menuWidth) EXPECT_EQ(menu->sizeHint().width(), width * k) << menu->title().toStdString() << " at " << k;
         for (auto [child, zoom1Geometry] : geometry) {
             EXPECT_EQ(child->geometry(), QRect(zoom1Geometry.topLeft() * k, zoom1Geometry.size() * k)) << child->objectName().toStdString();
             EXPECT_EQ(child->font().pixelSize(), fontPixels[child] * k) << child->objectName().toStdString();
@@ -454,7 +461,9 @@ TEST_F(ZoomGui, DialogsScaleWithTheWindow) {
             const std::string what = dialog->objectName().toStdString() + " " + name.toStdString();
             EXPECT_EQ(child->geometry(), QRect(seen.geometry.topLeft() * 2, seen.geometry.size() * 2)) << what;
             EXPECT_EQ(child->font().pixelSize(), seen.font * 2) << what;
-            if (auto* label = qobject_cast<QLabel*>(child)) EXPECT_EQ(label->pixmap().size(), seen.picture * 2) << what;
+            if (auto* label = qobject_cast<QLabel*>(child)) {
+                EXPECT_EQ(label->pixmap().size(), seen.picture * 2) << what;
+            }
         }
     }
     EXPECT_GT(DialogZoom(), 1);
