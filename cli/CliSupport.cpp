@@ -102,6 +102,22 @@ std::optional<std::string> ArgumentReader::value() {
     return args_[position_++];
 }
 
+std::string TakeEncoding(const std::string& command, const std::string& option, TableEncoding& encoding) {
+    const TableEncoding taken = option == "--rle" ? TableEncoding::Rle : TableEncoding::Zx0;
+    if (encoding != TableEncoding::Plain && encoding != taken) return command + ": --rle and --zx0 exclude each other";
+    encoding = taken;
+    return {};
+}
+
+std::string TakePrefix(const std::string& command, ArgumentReader& reader, std::string& prefix) {
+    const auto value = reader.value();
+    if (!value) return command + ": --prefix needs a name";
+    if (value->empty() || !IsNamePrefix(*value))
+        return command + ": bad prefix '" + *value + "' (letters, digits and _, not first a digit)";
+    prefix = *value;
+    return {};
+}
+
 std::optional<int> ParseNumber(const std::string& text, int low, int high) {
     if (text.empty() || text.size() > 6) return std::nullopt;
     int value = 0;

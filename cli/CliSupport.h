@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "export/ExportTables.h"
 #include "files/FileKind.h"
 #include "model/GraphicsSet.h"
 
@@ -50,6 +51,11 @@ GraphicsSet NewDocumentTables();
 // document. On refusal prints it and returns false; a file that ends early
 // is loaded with a warning.
 bool LoadInput(const std::string& path, GraphicsSet& set);
+
+// The export options both exports take: --rle or --zx0 into encoding, and
+// the value of --prefix. Each returns the usage error, or nothing.
+std::string TakeEncoding(const std::string& command, const std::string& option, TableEncoding& encoding);
+std::string TakePrefix(const std::string& command, ArgumentReader& reader, std::string& prefix);
 
 // A whole decimal number within [low, high], nothing else.
 std::optional<int> ParseNumber(const std::string& text, int low, int high);

@@ -18,10 +18,8 @@ int RunExportAsm(const std::vector<std::string>& args) {
         if (!arg->option) {
             files.push_back(arg->text);
         } else if (arg->text == "--rle" || arg->text == "--zx0") {
-            const TableEncoding encoding = arg->text == "--rle" ? TableEncoding::Rle : TableEncoding::Zx0;
-            if (options.encoding != TableEncoding::Plain && options.encoding != encoding)
-                return UsageError("export-asm: --rle and --zx0 exclude each other");
-            options.encoding = encoding;
+            if (const std::string reason = TakeEncoding("export-asm", arg->text, options.encoding); !reason.empty())
+                return UsageError(reason);
         } else if (arg->text == "--syntax") {
             const auto syntax = reader.value();
             if (!syntax) return UsageError("export-asm: --syntax needs sdas, pasmo or z80asm");
@@ -30,11 +28,8 @@ int RunExportAsm(const std::vector<std::string>& args) {
             else if (*syntax == "z80asm") options.syntax = AsmSyntax::Z80asm;
             else return UsageError("export-asm: unknown syntax '" + *syntax + "' (sdas, pasmo or z80asm)");
         } else if (arg->text == "--prefix") {
-            const auto prefix = reader.value();
-            if (!prefix) return UsageError("export-asm: --prefix needs a name");
-            if (prefix->empty() || !IsNamePrefix(*prefix))
-                return UsageError("export-asm: bad prefix '" + *prefix + "' (letters, digits and _, not first a digit)");
-            options.prefix = *prefix;
+            if (const std::string reason = TakePrefix("export-asm", reader, options.prefix); !reason.empty())
+                return UsageError(reason);
         } else if (arg->text == "--force") {
             force = true;
         } else {

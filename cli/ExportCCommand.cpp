@@ -35,10 +35,8 @@ int RunExportC(const std::vector<std::string>& args) {
         if (!arg->option) {
             files.push_back(arg->text);
         } else if (arg->text == "--rle" || arg->text == "--zx0") {
-            const TableEncoding encoding = arg->text == "--rle" ? TableEncoding::Rle : TableEncoding::Zx0;
-            if (options.encoding != TableEncoding::Plain && options.encoding != encoding)
-                return UsageError("export-c: --rle and --zx0 exclude each other");
-            options.encoding = encoding;
+            if (const std::string reason = TakeEncoding("export-c", arg->text, options.encoding); !reason.empty())
+                return UsageError(reason);
         } else if (arg->text == "--lines") {
             const auto range = reader.value();
             if (!range) return UsageError("export-c: --lines needs START-END");
@@ -48,11 +46,8 @@ int RunExportC(const std::vector<std::string>& args) {
         } else if (arg->text == "--const") {
             options.constant = true;
         } else if (arg->text == "--prefix") {
-            const auto prefix = reader.value();
-            if (!prefix) return UsageError("export-c: --prefix needs a name");
-            if (prefix->empty() || !IsNamePrefix(*prefix))
-                return UsageError("export-c: bad prefix '" + *prefix + "' (letters, digits and _, not first a digit)");
-            options.prefix = *prefix;
+            if (const std::string reason = TakePrefix("export-c", reader, options.prefix); !reason.empty())
+                return UsageError(reason);
         } else if (arg->text == "--header") {
             header = reader.value();
             if (!header) return UsageError("export-c: --header needs a file");

@@ -4,13 +4,8 @@
 // and leaves video RAM holding exactly the tables and nothing else.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "KitTestSupport.h"
+#include "OpenMsx.h"
 #include "export/CSource.h"
 #include "export/ExportTables.h"
 #include "model/GraphicsSet.h"
@@ -139,31 +134,12 @@ TEST_P(KitExport, GameProgramFillsVideoRamWithTheTables) {
     EXPECT_EQ(m.romWrites(), 0);
 }
 
-// The openMSX script: video RAM to vram.bin and the registers to regs.txt
-// once the cartridge has run (C-BIOS shows its logo for about three seconds
-// first), then quit.
-constexpr char kOpenMsxScript[] = R"(set renderer none
-set throttle off
-set mute on
-after time 8 {
-    set f [open vram.bin w]
-    fconfigure $f -translation binary
-    puts -nonewline $f [debug read_block VRAM 0 0x4000]
-    close $f
-    set f [open regs.txt w]
-    for {set i 0} {$i < 8} {incr i} { puts $f [vdpreg $i] }
-    close $f
-    exit
-}
-)";
-
 // The same program built for the MSX, on the emulated MSX and in openMSX's
 // C-BIOS MSX1 machine (a real BIOS around it, a chip of the family): catches
 // an MSX start-up or port set the BIOS does not take, and a model of the
 // chip that differs from openMSX's.
 TEST_P(KitExport, MsxProgramFillsVideoRamInOpenMsx) {
-    const char* openmsx = access("/usr/games/openmsx", X_OK) == 0 ? "/usr/games/openmsx" : "/usr/bin/openmsx";
-    if (access(openmsx, X_OK) != 0) GTEST_SKIP() << "openmsx is not installed (Debian packages openmsx, openmsx-data, cbios)";
+    if (test_support::OpenMsxPath().empty()) GTEST_SKIP() << "openmsx is not installed (Debian packages openmsx, openmsx-data, cbios)";
     TempFolder folder;
     const Built built = Build(GetParam(), Machine::Msx, folder);
     ASSERT_TRUE(built.image.ok) << built.image.log;
@@ -179,19 +155,12 @@ TEST_P(KitExport, MsxProgramFillsVideoRamInOpenMsx) {
     Bytes rom(0x4000);
     for (std::size_t i = 0; i < rom.size(); ++i) rom[i] = m.read(std::uint16_t(0x4000 + i));
     folder.write("game.rom", std::string(rom.begin(), rom.end()));
-    folder.write("run.tcl", kOpenMsxScript);
-    const std::string command = "cd '" + folder.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" + folder.path() +
-                                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 " + openmsx +
-                                " -machine C-BIOS_MSX1 -cart game.rom -script run.tcl >openmsx.log 2>&1";
-    const auto slurp = [&](const std::string& name) {
-        std::ifstream in(folder.path() + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    ASSERT_EQ(std::system(command.c_str()), 0) << slurp("openmsx.log");
-    const std::string vram = slurp("vram.bin");
+    const test_support::OpenMsxRun ran = test_support::RunInOpenMsx(folder.path(), "game.rom");
+    ASSERT_TRUE(ran.ran) << ran.log;
+    const std::string& vram = ran.vram;
     SCOPED_TRACE("openMSX");
     ExpectVram(Bytes(vram.begin(), vram.end()), built.vram);
-    EXPECT_EQ(slurp("regs.txt"), "2\n194\n6\n159\n0\n54\n7\n1\n");
+    EXPECT_EQ(ran.registers, "2\n194\n6\n159\n0\n54\n7\n1\n");
 }
 
 const Export kExports[] = {
