@@ -7,6 +7,7 @@
 #include "editor/MainWindow.h"
 #include "editor/ZoomOption.h"
 #include "view/Fonts.h"
+#include "view/ZoomStyle.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     // with its own stack; in a window this small one helper thread will do.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     tavik::UseWindowFontEverywhere();
+    tavik::UseZoomStyle();
     QApplication::setApplicationName(QStringLiteral("TAVIK"));
     QApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
     const QStringList rest = tavik::TakeZoomOption(QApplication::arguments().mid(1)).rest;

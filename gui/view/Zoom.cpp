@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "view/ZoomStyle.h"
+
 namespace tavik {
 
 namespace {
@@ -192,7 +194,10 @@ int ZoomOf(const QWidget* widget) {
     return zoom.isValid() ? zoom.toInt() : 1;
 }
 
-void SetDialogZoom(int k) { Filter()->zoom = std::clamp(k, kMinZoom, kMaxZoom); }
+void SetDialogZoom(int k) {
+    Filter()->zoom = std::clamp(k, kMinZoom, kMaxZoom);
+    SetToolTipZoom(Filter()->zoom);
+}
 
 int DialogZoom() { return Filter()->zoom; }
 

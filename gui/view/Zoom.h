@@ -25,8 +25,8 @@ void ApplyZoom(QWidget* root, int k);
 // The zoom last applied to the window that holds widget (1 when none).
 int ZoomOf(const QWidget* widget);
 
-// The zoom given to every dialog shown from now on; the filter is installed
-// on the first call.
+// The zoom given to every dialog and tooltip shown from now on; the filter
+// is installed on the first call.
 void SetDialogZoom(int k);
 int DialogZoom();
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "view/Fonts.h"
+#include "view/ZoomStyle.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", configDir.path().toLocal8Bit());
     QApplication app(argc, argv);
     tavik::UseWindowFontEverywhere();  // as the program does
+    tavik::UseZoomStyle();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
