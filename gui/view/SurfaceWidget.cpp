@@ -108,10 +108,20 @@ void SurfaceWidget::paintEvent(QPaintEvent*) {
     // the image a grab paints into).
     dpr_ = painter.deviceTransform().m11();
     const int k = ZoomOf(this);
-    syncPicture(k * dpr_);
+    if (k * dpr_ == 1) {
+        // A device pixel per image pixel: the image itself, and no enlarged
+        // copy kept (refresh() then repaints the whole surface).
+        shown_.reset();
+        picture_ = QImage();
+        sourceColumn_.clear();
+        scale_ = 1;
+        painter.drawImage(QPointF(0, 0), WrapRaster(surface_->image));
+    } else {
+        syncPicture(k * dpr_);
+        picture_.setDevicePixelRatio(dpr_);
+        painter.drawImage(QPointF(0, 0), picture_);
+    }
     shownOutline_ = surface_->outline;
-    picture_.setDevicePixelRatio(dpr_);
-    painter.drawImage(QPointF(0, 0), picture_);
 
     // Device-pixel rectangles, so that no side or line is blended.
     auto fillDevice = [&](int x, int y, int w, int h, Rgb32 color) {
@@ -119,8 +129,8 @@ void SurfaceWidget::paintEvent(QPaintEvent*) {
     };
     const Raster& image = surface_->image;
     if (gridShown_ && gridCell_ > 0 && k >= 2) {
-        for (int x = gridCell_; x < image.width(); x += gridCell_) fillDevice(edge(x), 0, 1, picture_.height(), kGridColor);
-        for (int y = gridCell_; y < image.height(); y += gridCell_) fillDevice(0, edge(y), picture_.width(), 1, kGridColor);
+        for (int x = gridCell_; x < image.width(); x += gridCell_) fillDevice(edge(x), 0, 1, edge(image.height()), kGridColor);
+        for (int y = gridCell_; y < image.height(); y += gridCell_) fillDevice(0, edge(y), edge(image.width()), 1, kGridColor);
     }
     if (const auto& outline = surface_->outline) {
         // The four one-pixel sides, enlarged as the image is.

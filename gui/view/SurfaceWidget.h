@@ -5,9 +5,10 @@
 // of a stroke.
 //
 // Image pixel i covers device pixels round(i * s) to round((i + 1) * s) - 1,
-// s = zoom x device pixel ratio, each of exactly that pixel's colour. The
-// enlarged picture is kept between paints; refresh() enlarges only the pixels
-// that changed since and repaints only their area.
+// s = zoom x device pixel ratio, each of exactly that pixel's colour. When s
+// is above 1 the enlarged picture is kept between paints and refresh()
+// enlarges only the pixels that changed since and repaints only their area;
+// at s = 1 the image is painted as it is, with no copy.
 
 #include <QImage>
 #include <QWidget>
