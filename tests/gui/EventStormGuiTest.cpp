@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -92,6 +93,10 @@ public:
         redoItem_ = Child<QAction>(window, "Retablir");
         menuItems_.push_back({edit, undoItem_});
         menuItems_.push_back({edit, redoItem_});
+        // The zoom changes under the storm, and strokes are connected or not
+        // (the grid would stand between the views and their pictures).
+        QMenu* view = Child<QMenu>(window, "Affichage");
+        for (const char* name : {"zoom1", "zoom2", "relierTraits"}) menuItems_.push_back({view, Child<QAction>(window, name)});
         for (const char* name : {"LACOORX", "LACOORY", "LACARAC"}) cursorLabels_.push_back(Child<QLabel>(window, name));
         noCaractere_ = Child<QLabel>(window, "NOCARACTERE");
         noSprite_ = Child<QLabel>(window, "NOSPRITE");
@@ -215,9 +220,11 @@ private:
         else chooseMenuItem();
         expireGuardInTime();
 
-        Tally& tally = tallies_[category_];
-        ++tally.events;
-        if (!(session_.set == before)) ++tally.changes;
+        const bool changed = !(session_.set == before);
+        for (Tally* tally : {&tallies_[category_], &tallies_[QStringLiteral("at zoom %1").arg(ZoomOf(&window_))]}) {
+            ++tally->events;
+            if (changed) ++tally->changes;
+        }
         if (guardHeld && screenEvent_) {
             ++tallies_["ECRAN while the guard held"].events;
             EXPECT_TRUE(session_.set.NameTable == before.NameTable) << "a screen event placed a character while the input guard held";
@@ -287,7 +294,8 @@ private:
         category_ = target->objectName();
         if (target == surfaces_[0]) {
             screenEvent_ = true;
-            const QPoint p = Whole(at);
+            const int k = ZoomOf(&window_);
+            const QPoint p = Whole(at / k);
             if (p.x() >= 0 && p.x() < 256 && p.y() >= 0 && p.y() < 192)
                 inScreenMove_ = {p.x() / 8, p.y() / 8, session_.set.NameTable[p.x() / 8][p.y() / 8]};
         }
@@ -470,6 +478,16 @@ TEST(EventStormGui, ViewsLabelsAndHistoryHoldThroughTheStorm) {
     std::printf("event storm: seed %u, %ld events (TAVIK_STORM_SEED, TAVIK_STORM_EVENTS)\n", seed, events);
     std::fflush(stdout);
 
+    // Nothing remembered before or after, on a screen that holds zoom 2.
+    QSettings(QStringLiteral("TAVIK"), QStringLiteral("TAVIK")).clear();
+    SetAvailableAreaLookup([](const QWidget*) { return QRect(0, 0, 4000, 4000); });
+    struct Restore {
+        ~Restore() {
+            QSettings(QStringLiteral("TAVIK"), QStringLiteral("TAVIK")).clear();
+            SetAvailableAreaLookup({});
+            SetDialogZoom(1);
+        }
+    } restore;
     auto window = ShowMainWindow();
     WaitForMouseInput(*window);
     Click(*window, "cmd_show_sprite");

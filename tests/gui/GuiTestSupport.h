@@ -21,6 +21,7 @@
 
 #include "editor/MainWindow.h"
 #include "view/SurfaceWidget.h"
+#include "view/Zoom.h"
 
 namespace tavik::testing {
 
@@ -96,16 +97,26 @@ inline Views ExpectSessionViewsMatchTables(const EditorSession& session) {
     return expected;
 }
 
+// Each pixel a k x k square.
+inline QImage Enlarged(const QImage& image, int k) {
+    if (k == 1) return image;
+    QImage result(image.size() * k, QImage::Format_RGB32);
+    for (int y = 0; y < result.height(); ++y)
+        for (int x = 0; x < result.width(); ++x) result.setPixel(x, y, image.pixel(x / k, y / k));
+    return result;
+}
+
 // The session's views equal a fresh RefreshAll drawing of the tables, the
-// widgets paint exactly those images with the outline over them, and the
-// number labels and row swatches show what the tables give.
+// widgets paint exactly those images with the outline over them (enlarged by
+// the window's zoom), and the number labels and row swatches show what the
+// tables give.
 inline void ExpectViewsMatchTables(MainWindow& window) {
     const Views expected = ExpectSessionViewsMatchTables(window.session());
     const Views& actual = window.session().views;
     QApplication::processEvents();
     for (auto [name, surface] : {std::pair{"ECRAN", &actual.ecran}, {"PATTERN", &actual.pattern}, {"CARACTERE", &actual.caractere},
                                  {"SPRITE", &actual.sprite}}) {
-        const QImage visible = ToImage(surface->visible());
+        const QImage visible = Enlarged(ToImage(surface->visible()), ZoomOf(&window));
         EXPECT_TRUE(Grab(window, name) == visible) << name << " widget does not paint its visible surface";
         // The sprite view is off screen while the sprite panel is hidden.
         if (window.centralWidget()->rect().contains(Child<QWidget>(window, name)->geometry())) {

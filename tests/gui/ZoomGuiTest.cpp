@@ -57,14 +57,6 @@ QImage WindowPicture(MainWindow& window) {
 
 QRect InWindow(MainWindow& window, QWidget* widget) { return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()); }
 
-// Each pixel a k x k square.
-QImage Enlarged(const QImage& image, int k) {
-    QImage result(image.size() * k, QImage::Format_RGB32);
-    for (int y = 0; y < result.height(); ++y)
-        for (int x = 0; x < result.width(); ++x) result.setPixel(x, y, image.pixel(x / k, y / k));
-    return result;
-}
-
 // A press sent as it is: QTest takes a press at (0, 0) for one at the widget's centre.
 void PressAt(QWidget* widget, Qt::MouseButton button, QPoint at) {
     QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), widget->mapToGlobal(QPointF(at)), button, button, Qt::NoModifier);
