@@ -11,16 +11,16 @@
 namespace tavik::cli {
 namespace {
 
+// The names the core gives the machines and compressions.
 std::optional<CartridgeMachine> ParseMachine(const std::string& text) {
-    if (text == "coleco") return CartridgeMachine::Coleco;
-    if (text == "msx") return CartridgeMachine::Msx;
+    for (const CartridgeMachine machine : {CartridgeMachine::Coleco, CartridgeMachine::Msx})
+        if (text == CartridgeMachineName(machine)) return machine;
     return std::nullopt;
 }
 
 std::optional<TableEncoding> ParseCompression(const std::string& text) {
-    if (text == "none") return TableEncoding::Plain;
-    if (text == "rle") return TableEncoding::Rle;
-    if (text == "zx0") return TableEncoding::Zx0;
+    for (const TableEncoding compression : {TableEncoding::Plain, TableEncoding::Rle, TableEncoding::Zx0})
+        if (text == CartridgeCompressionName(compression)) return compression;
     return std::nullopt;
 }
 

@@ -228,6 +228,9 @@ private:
     QAction* ctrlPique_ = nullptr;
     QAction* grille_ = nullptr;
     StrokeTrail screenTrail_, characterTrail_, spriteTrail_;
+    // Whether a move that acts goes on from the trail's cell with Connect
+    // Strokes, so that the cells skipped in between act too.
+    bool continuesTrail(const StrokeTrail& trail, bool acts, bool press, unsigned buttons) const;
 };
 
 }  // namespace tavik

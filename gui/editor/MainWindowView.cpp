@@ -146,6 +146,10 @@ void MainWindow::setZoom(int k) {
     update();
 }
 
+bool MainWindow::continuesTrail(const StrokeTrail& trail, bool acts, bool press, unsigned buttons) const {
+    return acts && !press && connectStrokes() && trail.active && trail.buttons == buttons;
+}
+
 void MainWindow::pickScreenCharacter(int x, int y) {
     // As a click on the pattern table picks: outline, editor, no step, no guard.
     const int column = std::clamp(x / 8, 0, kScreenColumns - 1), row = std::clamp(y / 8, 0, kScreenRows - 1);
@@ -170,10 +174,8 @@ void MainWindow::screenMouse(unsigned buttons, QPointF position, bool press) {
         // guard) break the line.
         const bool acts = session_.state.MouseInputReady && buttons != kNoButton && (press || inside);
         const int column = std::clamp(p.x() / 8, 0, kScreenColumns - 1), row = std::clamp(p.y() / 8, 0, kScreenRows - 1);
-        if (acts && !press && connectStrokes() && trail.active && trail.buttons == buttons)
-            ForEachLineCell(trail.column, trail.row, column, row, [&](int c, int r) {
-                if ((c != trail.column || r != trail.row) && (c != column || r != row)) session_.ScreenMouseDown(buttons, 8 * c, 8 * r);
-            });
+        if (continuesTrail(trail, acts, press, buttons))
+            ForEachCellBetween(trail.column, trail.row, column, row, [&](int c, int r) { session_.ScreenMouseDown(buttons, 8 * c, 8 * r); });
         if (press)
             session_.ScreenMouseDown(buttons, p.x(), p.y());
         else
@@ -188,10 +190,8 @@ void MainWindow::characterMouse(unsigned buttons, QPointF position, bool press) 
     stroke("Paint", buttons, press, [&] {
         const bool acts = buttons == kLeftButton || buttons == kRightButton;
         const int column = std::clamp(p.x() / 10, 0, kCharacterRows - 1), row = std::clamp(p.y() / 10, 0, kCharacterRows - 1);
-        if (acts && !press && connectStrokes() && trail.active && trail.buttons == buttons)
-            ForEachLineCell(trail.column, trail.row, column, row, [&](int c, int r) {
-                if ((c != trail.column || r != trail.row) && (c != column || r != row)) session_.CharacterMouse(buttons, 10 * c, 10 * r);
-            });
+        if (continuesTrail(trail, acts, press, buttons))
+            ForEachCellBetween(trail.column, trail.row, column, row, [&](int c, int r) { session_.CharacterMouse(buttons, 10 * c, 10 * r); });
         session_.CharacterMouse(buttons, p.x(), p.y());
         trail = {acts, column, row, buttons};
     });
@@ -202,10 +202,8 @@ void MainWindow::spriteMouse(unsigned buttons, QPointF position, bool press) {
     stroke("Paint Sprite", buttons, press, [&] {
         const bool acts = buttons == kLeftButton || buttons == kRightButton;
         const int column = SpriteCellAt(position.x()), row = SpriteCellAt(position.y());
-        if (acts && !press && connectStrokes() && trail.active && trail.buttons == buttons)
-            ForEachLineCell(trail.column, trail.row, column, row, [&](int c, int r) {
-                if ((c != trail.column || r != trail.row) && (c != column || r != row)) session_.SpriteMouse(buttons, 8 * c, 8 * r);
-            });
+        if (continuesTrail(trail, acts, press, buttons))
+            ForEachCellBetween(trail.column, trail.row, column, row, [&](int c, int r) { session_.SpriteMouse(buttons, 8 * c, 8 * r); });
         session_.SpriteMouse(buttons, position.x(), position.y());
         trail = {acts, column, row, buttons};
     });

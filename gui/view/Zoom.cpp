@@ -77,12 +77,7 @@ void ScaleFont(QWidget* widget, bool force, int k) {
         widget->setFont(own ? zoom1 : QFont());
         return;
     }
-    QFont scaled = zoom1;
-    if (zoom1.pixelSize() > 0)
-        scaled.setPixelSize(zoom1.pixelSize() * k);
-    else if (zoom1.pointSizeF() > 0)
-        scaled.setPointSizeF(zoom1.pointSizeF() * k);
-    widget->setFont(scaled);
+    widget->setFont(FontTimes(zoom1, k));
 }
 
 // A pop-up menu k times as wide as at zoom 1. Its own width, from the
@@ -186,6 +181,15 @@ void ApplyZoom(QWidget* root, int k) {
     k = std::clamp(k, kMinZoom, kMaxZoom);
     RememberZoom1(root);
     Visit(root, root, false, k);
+}
+
+QFont FontTimes(const QFont& font, qreal factor) {
+    QFont scaled = font;
+    if (font.pixelSize() > 0)
+        scaled.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
+    else if (font.pointSizeF() > 0)
+        scaled.setPointSizeF(font.pointSizeF() * factor);
+    return scaled;
 }
 
 int ZoomOf(const QWidget* widget) {

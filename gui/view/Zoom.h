@@ -5,6 +5,7 @@
 // reversible. Dialogs are scaled as they are shown, by an application-wide
 // event filter: a dialog needs no code of its own for it.
 
+#include <QFont>
 #include <QRect>
 #include <functional>
 
@@ -21,6 +22,10 @@ constexpr int kMaxZoom = 4;
 // (the root's, those set on a widget, and those of pop-up menus). Layout
 // margins and spacing scale too. k = 1 gives back exactly the zoom-1 state.
 void ApplyZoom(QWidget* root, int k);
+
+// The font factor times as large: its pixel size (at least 1), or its point
+// size for a font set in points.
+QFont FontTimes(const QFont& font, qreal factor);
 
 // The zoom last applied to the window that holds widget (1 when none).
 int ZoomOf(const QWidget* widget);

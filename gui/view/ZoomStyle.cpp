@@ -30,15 +30,6 @@ int Divided(int value, int k) { return (value + k / 2) / k; }
 
 QSize Divided(QSize size, int k) { return {Divided(size.width(), k), Divided(size.height(), k)}; }
 
-QFont FontTimes(const QFont& font, qreal factor) {
-    QFont scaled = font;
-    if (font.pixelSize() > 0)
-        scaled.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
-    else if (font.pointSizeF() > 0)
-        scaled.setPointSizeF(font.pointSizeF() * factor);
-    return scaled;
-}
-
 // The sizes an option carries besides its rectangle, as at zoom 1.
 template <class Option>
 void ShrinkSizes(Option&, int) {}
