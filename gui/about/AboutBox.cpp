@@ -8,10 +8,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
-#include "model/GraphicsSet.h"
+#include "icon/AppIcon.h"
 #include "view/Fonts.h"
 #include "view/MessageBoxes.h"
-#include "view/Render.h"
 #include "view/Zoom.h"
 
 namespace tavik {
@@ -33,20 +32,16 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
     return button;
 }
 
-// The program's icon: a character of the editor at zoom 4 on the views'
-// dark navy, in the chip's colours.
+// The program's icon at 32 pixels, centred in the 36 x 36 picture; the
+// margin and the icon's own transparent pixels show the box behind.
 QPixmap ProgramIcon() {
-    static constexpr Byte kRows[8] = {0x00, 0x7E, 0x7E, 0x18, 0x18, 0x18, 0x18, 0x00};  // a "T"
-    static constexpr int kRowColors[8] = {15, 11, 10, 9, 8, 13, 5, 4};
-    const Palette palette;
-    QImage icon(36, 36, QImage::Format_RGB32);
-    icon.fill(QColor(0, 0, 64));
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            if (kRows[y] & BitMask[std::size_t(x)])
-                for (int dy = 0; dy < 4; ++dy)
-                    for (int dx = 0; dx < 4; ++dx) icon.setPixel(2 + 4 * x + dx, 2 + 4 * y + dy, DisplayColor(palette, kRowColors[y]));
-    return QPixmap::fromImage(icon);
+    QImage picture(36, 36, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(2, 2, AppIconImage(32));
+    painter.end();
+    return QPixmap::fromImage(picture);
 }
 
 // For a caption wider than its button in the window font.

@@ -1,0 +1,156 @@
+#include "icon/AppIcon.h"
+
+#include <QColor>
+#include <QPixmap>
+
+#include "model/GraphicsSet.h"
+#include "view/Render.h"
+
+namespace tavik {
+
+namespace {
+
+// The designs, one character per pixel: a colour number of the chip in hex
+// ('1'..'F'), or '.' for a transparent pixel. An 8x8 character "T" on the
+// pattern editor's cell grid, each pixel row in its own colour (a colour byte
+// per row), and a pencil drawing it.
+constexpr const char* kDesign32[32] = {
+    "11111111111111111111111111......",
+    "15554445554445554445554441......",
+    "15554445554445554445554441......",
+    "15554445554445554445554441......",
+    "1444FFFFFFFFFFFFFFFFFF5551......",
+    "1444FFFFFFFFFFFFFFFFFF5551......",
+    "1444FFFFFFFFFFFFFFFFFF5551......",
+    "1555BBBBBBBBBBBBBBBBBB4441......",
+    "1555BBBBBBBBBBBBBBBBBB4441......",
+    "1555BBBBBBBBBBBBBBBBBB4441......",
+    "1444555444BBBBBB5554445551......",
+    "1444555444BBBBBB5554445551......",
+    "1444555444BBBBBB5554445551......",
+    "15554445553333334445554441......",
+    "15554445553333334445554441......",
+    "15554445553333311445554441......",
+    "1444555444333331B114445551......",
+    "14445554443333331BB1145551......",
+    "14445554443333331BBB915551......",
+    "155544455577777741B8891441......",
+    "15554445557777774166889141......",
+    "15554445557777774416688911......",
+    "14445554445554445551668891......",
+    "144455544455544455541668891.....",
+    "14445554445554445554416688F1....",
+    "1111111111111111111111166EEF1...",
+    ".......................1EEEE91..",
+    "........................1EEDD91.",
+    ".........................1DDDD1.",
+    "..........................1DD1..",
+    "...........................11...",
+    "................................",
+};
+
+// Drawn again for 16 pixels, where the 32 design scaled down would blur.
+constexpr const char* kDesign16[16] = {
+    "111111111111....",
+    "155445544551....",
+    "155445544551....",
+    "144FFFFFF441....",
+    "144FFFFFF441....",
+    "15544BB44551....",
+    "15544BB44551....",
+    "144553311441....",
+    "14455331B111....",
+    "155447741BB1....",
+    "155447741B891...",
+    "11111111116891..",
+    "..........16EF1.",
+    "...........1ED91",
+    "............1D1.",
+    ".............1..",
+};
+
+template <std::size_t N>
+constexpr bool WellFormed(const char* const (&rows)[N]) {
+    for (const char* row : rows) {
+        std::size_t length = 0;
+        for (; row[length] != 0; ++length)
+            if (row[length] != '.' && !(row[length] >= '1' && row[length] <= '9') && !(row[length] >= 'A' && row[length] <= 'F'))
+                return false;
+        if (length != N) return false;
+    }
+    return true;
+}
+static_assert(WellFormed(kDesign32), "each row of the 32 design: 32 characters of '.', '1'..'9', 'A'..'F'");
+static_assert(WellFormed(kDesign16), "each row of the 16 design: 16 characters of '.', '1'..'9', 'A'..'F'");
+
+QRgb PixelColor(const Palette& palette, char c) {
+    if (c == '.') return qRgba(0, 0, 0, 0);
+    const int colorNumber = c <= '9' ? c - '0' : c - 'A' + 10;
+    return DisplayColor(palette, colorNumber) | 0xFF000000u;
+}
+
+// The design enlarged `scale` times, nearest neighbour, inside a transparent
+// margin.
+template <std::size_t N>
+QImage DesignImage(const char* const (&rows)[N], int scale, int margin) {
+    const Palette palette;
+    const int size = int(N) * scale + 2 * margin;
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < int(N); ++y)
+        for (int x = 0; x < int(N); ++x) {
+            const QRgb color = PixelColor(palette, rows[y][x]);
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx) image.setPixel(margin + x * scale + dx, margin + y * scale + dy, color);
+        }
+    return image;
+}
+
+}  // namespace
+
+const std::vector<int>& AppIconSizes() {
+    static const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256};
+    return sizes;
+}
+
+QImage AppIconImage(int size) {
+    switch (size) {
+    case 16: return DesignImage(kDesign16, 1, 0);
+    case 24: return DesignImage(kDesign16, 1, 4);
+    case 32: return DesignImage(kDesign32, 1, 0);
+    case 48: return DesignImage(kDesign16, 3, 0);
+    case 64: return DesignImage(kDesign32, 2, 0);
+    case 128: return DesignImage(kDesign32, 4, 0);
+    case 256: return DesignImage(kDesign32, 8, 0);
+    default: return {};
+    }
+}
+
+QIcon AppIcon() {
+    QIcon icon;
+    for (const int size : AppIconSizes()) icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
+    return icon;
+}
+
+QByteArray AppIconSvg() {
+    const Palette palette;
+    QByteArray svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\""
+        " shape-rendering=\"crispEdges\">\n";
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32;) {
+            const char c = kDesign32[y][x];
+            int end = x + 1;
+            while (end < 32 && kDesign32[y][end] == c) ++end;
+            if (c != '.')
+                svg += "<rect x=\"" + QByteArray::number(x) + "\" y=\"" + QByteArray::number(y) + "\" width=\"" +
+                       QByteArray::number(end - x) + "\" height=\"1\" fill=\"" +
+                       QColor(PixelColor(palette, c)).name().toLatin1() + "\"/>\n";
+            x = end;
+        }
+    svg += "</svg>\n";
+    return svg;
+}
+
+}  // namespace tavik
