@@ -5,7 +5,8 @@
 // Gui, whose forty-odd libraries would slow every other command down. They
 // live in tavik-cli-qt (QtMain.cpp), which this executable links against the
 // core alone and runs in its own place, with the same arguments, from its own
-// folder: their help, messages and exit codes stay tavik-cli's.
+// folder (the build tree) or from TAVIK_CLI_QT_DIR relative to it (installed:
+// libexec/tavik/): their help, messages and exit codes stay tavik-cli's.
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,14 +42,20 @@ constexpr Command kCommands[] = {
 };
 
 // Replaces this process by tavik-cli-qt from the folder of this executable
-// (symbolic links resolved), with the same arguments; returns on failure.
+// (symbolic links resolved), else from TAVIK_CLI_QT_DIR relative to that
+// folder, with the same arguments; returns on failure.
 int RunInQtHalf(char** argv) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return Failure("cannot find the folder of tavik-cli: " + error.message());
-    const std::string path = (self.parent_path() / TAVIK_CLI_QT).string();
-    execv(path.c_str(), argv);
-    return Failure("cannot run " + path + ": " + std::strerror(errno));
+    const std::filesystem::path folder = self.parent_path();
+    const std::string paths[] = {(folder / TAVIK_CLI_QT).string(),
+                                 (folder / TAVIK_CLI_QT_DIR / TAVIK_CLI_QT).lexically_normal().string()};
+    for (const std::string& path : paths) {
+        execv(path.c_str(), argv);
+        if (errno != ENOENT) return Failure("cannot run " + path + ": " + std::strerror(errno));
+    }
+    return Failure("cannot run " + paths[0] + " or " + paths[1] + ": " + std::strerror(ENOENT));
 }
 
 // Text for standard output, checked like any other output.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite headless; then builds it
+# Builds everything and runs the whole test suite headless, then builds the
+# Debian package and checks it (scripts/check-package.sh); then builds it all
 # again with clang, AddressSanitizer and UndefinedBehaviorSanitizer (leak
 # checking on), runs the suite there and each fuzz target for a few seconds.
 # Both builds must pass.
@@ -12,6 +13,12 @@ configure_build "$root" "$build"
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The Debian package of that build (package/tavik_VERSION_ARCH.deb): its
+# fields and files checked, and run from a copy unpacked in a temporary folder.
+rm -f "$build"/package/tavik_*.deb
+(cd "$build" && cpack >/dev/null)
+bash "$root/scripts/check-package.sh" "$build"/package/tavik_*.deb "$build"
 
 # Any sanitizer finding fails its test; set before building, since the test
 # lists are read by running the test programs.

@@ -27,10 +27,11 @@ const QString kModuleName = QStringLiteral(TAVIK_PRINT_MODULE_NAME);
 
 }  // namespace
 
-QStringList DefaultPrinterModuleFolders() {
-    const QString folder = QCoreApplication::applicationDirPath();
-    return {folder, QDir::cleanPath(folder + QStringLiteral("/../lib/tavik"))};
+QStringList PrinterModuleFolders(const QString& executableFolder) {
+    return {executableFolder, QDir::cleanPath(executableFolder + QStringLiteral("/" TAVIK_PRINT_MODULE_DIR))};
 }
+
+QStringList DefaultPrinterModuleFolders() { return PrinterModuleFolders(QCoreApplication::applicationDirPath()); }
 
 void SetPrinterModuleFolders(const QStringList& folders) {
     State().folders = folders;

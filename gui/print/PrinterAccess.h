@@ -5,8 +5,9 @@
 // loaded at start; the PDF branch needs no module.
 //
 // The module is looked for in the executable's folder (a build tree, or a
-// program installed into one folder), then in ../lib/tavik beside it (an
-// installation under a prefix: bin/tavik and lib/tavik/libtavik_print.so).
+// program installed into one folder), then in the installed module folder
+// by its path relative to bin/ (bin/tavik and lib/tavik/libtavik_print.so),
+// so that an installed tree works wherever it is.
 
 #include <QString>
 #include <QStringList>
@@ -37,7 +38,10 @@ const PrinterAccess* OpenPrinterAccess(QString* error);
 // Replaces the folders searched (tests point them at the build's module);
 // the next OpenPrinterAccess looks again.
 void SetPrinterModuleFolders(const QStringList& folders);
-// The executable's folder, then ../lib/tavik beside it.
+// The folders searched for an editor in executableFolder: that folder, then
+// the installed module folder reached from it.
+QStringList PrinterModuleFolders(const QString& executableFolder);
+// PrinterModuleFolders of this executable's folder.
 QStringList DefaultPrinterModuleFolders();
 
 }  // namespace tavik

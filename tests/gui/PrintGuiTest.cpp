@@ -263,6 +263,19 @@ TEST_F(PrintGui, AModuleThatCannotBeOpenedIsReported) {
     }
 }
 
+// Catches an installed editor that does not find its module where the
+// installation puts it (bin/tavik, lib/tavik/libtavik_print.so): the
+// install tree is copied into the test's folder, so any prefix will do.
+TEST_F(PrintGui, AnInstalledEditorFindsItsModule) {
+    const QString module = QFileInfo(QStringLiteral(TAVIK_PRINT_MODULE)).fileName();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral(TAVIK_INSTALL_BINDIR)));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral(TAVIK_INSTALL_MODULEDIR)));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIK_PRINT_MODULE), path(TAVIK_INSTALL_MODULEDIR "/" + module)));
+    SetPrinterModuleFolders(PrinterModuleFolders(path(TAVIK_INSTALL_BINDIR)));
+    QString error;
+    EXPECT_NE(OpenPrinterAccess(&error), nullptr) << error.toStdString();
+}
+
 // Catches a printer device from the module that is not wired, not set up or
 // not freed, and a printer that takes no sheet closing the window in silence:
 // a printer unknown to the system gives a device that cannot be painted on.

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Checks the Debian package built from a build folder:
+#   bash scripts/check-package.sh PACKAGE.deb BUILD
+# its control fields (name, the build's version, Depends computed from the
+# binaries), its contents (every installed file, nothing outside usr/), and
+# an unpacked copy in a temporary folder: tavik-cli --version, a render
+# (through the Qt half), an export compared with the build's own tavik-cli,
+# tavik --version, the desktop entry, the man pages, the completion and a
+# game built with the installed kit. Writes nowhere but that folder; the
+# first failure ends it with a line saying what is wrong.
+set -euo pipefail
+
+fail() {
+    echo "check-package: $*" >&2
+    exit 1
+}
+
+[ $# -eq 2 ] || fail "usage: check-package.sh PACKAGE.deb BUILD"
+deb="$1"
+build="$2"
+[ -f "$deb" ] || fail "no package $deb"
+cli="$build/cli/tavik-cli"
+[ -x "$cli" ] || fail "no tavik-cli in $build/cli"
+version="$("$cli" --version)"
+libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")"
+[ -n "$libdir" ] || fail "no CMAKE_INSTALL_LIBDIR in $build/CMakeCache.txt"
+
+# Control fields.
+info="$(dpkg-deb -I "$deb")" || fail "dpkg-deb -I cannot read $deb"
+field() { sed -n "s/^ $1: //p" <<<"$info"; }
+[ "$(field Package)" = tavik ] || fail "Package is '$(field Package)', not tavik"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+depends="$(field Depends)"
+names="$(tr ',|' '\n\n' <<<"$depends" | sed 's/([^)]*)//; s/^ *//; s/ *$//')"
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libc6 libstdc++6; do
+    grep -Fxq "$lib" <<<"$names" || fail "Depends does not name $lib: $depends"
+done
+
+# Contents: every file installed, nothing outside usr/.
+listing="$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||; s|/$||')" || fail "dpkg-deb -c cannot read $deb"
+outside="$(grep -Ev '^(usr(/.*)?)?$' <<<"$listing" || true)"
+[ -z "$outside" ] || fail "files outside usr/: $outside"
+kit=usr/share/tavik/kit
+expected=(
+    usr/bin/tavik usr/bin/tavik-cli
+    usr/libexec/tavik/tavik-cli-qt "usr/$libdir/tavik/libtavik_print.so"
+    $kit/README.md $kit/include/tavik.h $kit/include/coleco.h
+    $kit/lib/tavik_coleco.lib $kit/lib/tavik_msx.lib $kit/lib/crt0_coleco.rel $kit/lib/crt0_msx.rel
+    $kit/crt0_coleco.s $kit/crt0_msx.s $kit/src/coleco/tavik_ports.s $kit/src/msx/tavik_ports.s
+    $kit/src/vdp_init.s $kit/src/vram_copy.s $kit/src/vram_fill.s $kit/src/vram_unrle.s $kit/src/vram_unzx0.s
+    usr/share/applications/tavik.desktop
+    usr/share/icons/hicolor/scalable/apps/tavik.svg
+    usr/share/man/man1/tavik.1.gz usr/share/man/man1/tavik-cli.1.gz
+    usr/share/bash-completion/completions/tavik-cli
+)
+for n in 16 24 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${n}x${n}/apps/tavik.png"); done
+for path in "${expected[@]}"; do
+    grep -Fxq "$path" <<<"$listing" || fail "the package has no $path"
+done
+
+# The unpacked copy.
+tmp="$(mktemp -d)"
+trap 'rm -rf -- "$tmp"' EXIT
+root="$tmp/root"
+work="$tmp/work"
+mkdir "$root" "$work"
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x cannot unpack $deb"
+unpacked="$root/usr/bin/tavik-cli"
+
+got="$("$unpacked" --version)" || fail "the unpacked tavik-cli --version failed"
+[ "$got" = "$version" ] || fail "the unpacked tavik-cli --version printed '$got', not $version"
+got="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/tavik" --version)" || fail "the unpacked tavik --version failed"
+[ "$got" = "tavik $version" ] || fail "the unpacked tavik --version printed '$got'"
+
+"$unpacked" new "$work/art.dat" || fail "the unpacked tavik-cli new failed"
+"$unpacked" render "$work/art.dat" "$work/art.png" || fail "the unpacked tavik-cli render (its Qt half) failed"
+[ "$(head -c 8 "$work/art.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+    fail "the unpacked tavik-cli render wrote no PNG image"
+"$unpacked" export-c "$work/art.dat" "$work/packaged.c" --zx0 --const --header "$work/tables.h" ||
+    fail "the unpacked tavik-cli export-c failed"
+mkdir "$work/built"
+"$cli" export-c "$work/art.dat" "$work/built/packaged.c" --zx0 --const --header "$work/built/tables.h" ||
+    fail "the build's tavik-cli export-c failed"
+for out in packaged.c tables.h; do
+    cmp -s "$work/$out" "$work/built/$out" || fail "the unpacked tavik-cli export-c wrote another $out than the build's"
+done
+
+# The desktop entry (hints allowed: it is in two main categories on purpose).
+validation="$(desktop-file-validate "$root/usr/share/applications/tavik.desktop" 2>&1)" ||
+    fail "desktop-file-validate: $validation"
+! grep -Eq '(error|warning):' <<<"$validation" || fail "desktop-file-validate: $validation"
+
+for page in tavik tavik-cli; do
+    gzip -t "$root/usr/share/man/man1/$page.1.gz" || fail "the man page $page.1.gz is not gzip"
+done
+bash -n "$root/usr/share/bash-completion/completions/tavik-cli" || fail "the bash completion does not parse"
+
+# A game built with the installed kit alone, as its README says.
+cat >"$work/main.c" <<'EOF'
+#include <coleco.h>
+#include "tables.h"
+void main(void) {
+    tavik_vdp_init();
+    tavik_vram_unzx0(NAMEZX0, TAVIK_VRAM_NAME);
+    for (;;) ;
+}
+EOF
+(
+    cd "$work"
+    sdcc -mz80 -c -I "$root/$kit/include" packaged.c
+    sdcc -mz80 -c -I "$root/$kit/include" main.c
+    sdcc -mz80 --no-std-crt0 --code-loc 0x8024 --data-loc 0x7000 -o game.ihx \
+        "$root/$kit/lib/crt0_coleco.rel" packaged.rel main.rel "$root/$kit/lib/tavik_coleco.lib"
+) >"$tmp/kit.log" 2>&1 || fail "a game does not build with the installed kit: $(cat "$tmp/kit.log")"
+[ -s "$work/game.ihx" ] || fail "a game built with the installed kit has no image"
+
+echo "check-package: $deb is tavik $version with every file; the unpacked copy runs"
