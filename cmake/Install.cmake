@@ -21,9 +21,7 @@ install(FILES ${kit_build}/tavik_coleco.lib ${kit_build}/tavik_msx.lib
         DESTINATION ${TAVIK_INSTALL_KITDIR}/lib)
 
 install(FILES packaging/tavik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-if(EXISTS ${PROJECT_SOURCE_DIR}/gui/icon/hicolor)
-  install(DIRECTORY gui/icon/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-endif()
+install(DIRECTORY gui/icon/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES cli/completion/tavik-cli.bash RENAME tavik-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
