@@ -5,78 +5,22 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "CommandHelp.h"
 #include "files/DatFile.h"
 #include "files/FileIo.h"
 
 namespace tavik::cli {
 
-const char kUsage[] =
-    "Usage: tavik-cli COMMAND [ARGS]\n"
-    "\n"
-    "Commands:\n"
-    "  new [--force] OUT.dat        write the graphics file of a new document;\n"
-    "                               an existing OUT is replaced only with --force\n"
-    "  render IN.dat OUT.png [--view VIEW] [--scale K] [--force]\n"
-    "                               draw a view of a graphics file as a PNG image,\n"
-    "                               or BMP, PPM or JPEG when OUT ends in .bmp,\n"
-    "                               .ppm, .jpg or .jpeg (in any case)\n"
-    "  print IN.dat OUT.pdf [--paper letter|a4|b5] [--force]\n"
-    "                               write the editor's pattern-table print sheet,\n"
-    "                               four pages, as a PDF document (default letter)\n"
-    "  export-c IN.dat OUT.c [--rle | --zx0] [--lines START-END] [--const]\n"
-    "           [--prefix P] [--header OUT.h] [--force]\n"
-    "                               write the tables as C source, as the editor's\n"
-    "                               Export to C does; --rle or --zx0 encodes them,\n"
-    "                               --lines (0-23) limits the encoded screen,\n"
-    "                               --const declares them const, --prefix puts P\n"
-    "                               before every name, --header also writes a\n"
-    "                               header declaring them\n"
-    "  export-asm IN.dat OUT.asm [--rle | --zx0] [--syntax sdas|pasmo|z80asm]\n"
-    "             [--prefix P] [--force]\n"
-    "                               write the tables as assembler source, for an\n"
-    "                               assembler's syntax when given\n"
-    "  save-font IN.dat OUT.fcv [--name NAME] [--force]\n"
-    "                               write the pattern table as a font file, as\n"
-    "                               the editor's Save Pattern As Font does (name\n"
-    "                               NONAME unless given)\n"
-    "  load-font IN.dat FONT OUT.dat [--force]\n"
-    "                               load a font into the pattern table: FONT is a\n"
-    "                               font file (.fcv) or builtin:1 .. builtin:6;\n"
-    "                               OUT may be IN itself\n"
-    "  import IMAGE OUT.dat [--dither none|ordered|diffusion] [--chars FIRST-LAST]\n"
-    "         [--base IN.dat] [--fit] [--report] [--force]\n"
-    "                               turn a PNG picture into characters, row colours\n"
-    "                               and the screen; --chars limits the characters\n"
-    "                               it uses (default 0-255), --base keeps the rest\n"
-    "                               of a graphics file, --fit scales a picture\n"
-    "                               larger than 256 x 192 down, --report prints\n"
-    "                               the mean error and its floor\n"
-    "  rom IN.dat OUT.rom --machine coleco|msx [--compress none|rle|zx0]\n"
-    "      [--sprites] [--force]\n"
-    "                               write a cartridge image that shows the screen\n"
-    "                               (default --compress none); --sprites lays the\n"
-    "                               used sprites out at the top left, in rows of\n"
-    "                               four (at most 32)\n"
-    "  --help                       show this help\n"
-    "  --version                    show the version\n"
-    "\n"
-    "Views (default screen):\n"
-    "  screen          the 32 x 24 screen, 256 x 192 pixels\n"
-    "  patterns        the pattern table, 512 x 128 pixels\n"
-    "  character N     character N (0-255) at zoom 10, 80 x 80 pixels\n"
-    "  sprite N        sprite N (0-63) at zoom 8, 128 x 128 pixels\n"
-    "\n"
-    "--scale K enlarges the image K times (1-16) without smoothing.\n"
-    "OUT may be \"-\" for standard output (render writes PNG there). An existing\n"
-    "OUT is replaced only when it is empty or holds what the command writes: a\n"
-    "graphics file, a font file, an image of OUT's format, a PDF document, an\n"
-    "earlier output of the same export, a cartridge image; --force replaces any\n"
-    "file. No output may replace an input file of another kind, not even with\n"
-    "--force.\n";
+int UsageError(std::string_view command, const std::string& reason) {
+    const CommandHelp* help = FindCommandHelp(command);
+    std::fprintf(stderr, "tavik-cli: %.*s: %s\n", int(command.size()), command.data(), reason.c_str());
+    std::fputs((help ? CommandUsageText(*help) : TopUsageText()).c_str(), stderr);
+    return 2;
+}
 
-int UsageError(const std::string& reason) {
+int TopUsageError(const std::string& reason) {
     std::fprintf(stderr, "tavik-cli: %s\n", reason.c_str());
-    std::fputs(kUsage, stderr);
+    std::fputs(TopUsageText().c_str(), stderr);
     return 2;
 }
 
@@ -102,18 +46,18 @@ std::optional<std::string> ArgumentReader::value() {
     return args_[position_++];
 }
 
-std::string TakeEncoding(const std::string& command, const std::string& option, TableEncoding& encoding) {
+std::string TakeEncoding(const std::string& option, TableEncoding& encoding) {
     const TableEncoding taken = option == "--rle" ? TableEncoding::Rle : TableEncoding::Zx0;
-    if (encoding != TableEncoding::Plain && encoding != taken) return command + ": --rle and --zx0 exclude each other";
+    if (encoding != TableEncoding::Plain && encoding != taken) return "--rle and --zx0 exclude each other";
     encoding = taken;
     return {};
 }
 
-std::string TakePrefix(const std::string& command, ArgumentReader& reader, std::string& prefix) {
+std::string TakePrefix(ArgumentReader& reader, std::string& prefix) {
     const auto value = reader.value();
-    if (!value) return command + ": --prefix needs a name";
+    if (!value) return "--prefix needs a name";
     if (value->empty() || !IsNamePrefix(*value))
-        return command + ": bad prefix '" + *value + "' (letters, digits and _, not first a digit)";
+        return "bad prefix '" + *value + "' (letters, digits and _, not first a digit)";
     prefix = *value;
     return {};
 }
@@ -197,9 +141,9 @@ int WriteCommandOutput(const std::string& path, FileKind kind, bool force, const
     return 0;
 }
 
-std::string InputOutputUsage(const std::string& command, const std::vector<std::string>& files) {
-    if (files.size() < 2) return command + ": missing " + (files.empty() ? "input and output files" : "output file");
-    if (files.size() > 2) return command + ": too many arguments";
+std::string InputOutputUsage(const std::vector<std::string>& files) {
+    if (files.size() < 2) return std::string("missing ") + (files.empty() ? "input and output files" : "output file");
+    if (files.size() > 2) return "too many arguments";
     return {};
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// What the tavik-cli commands share: the usage text, how failures are
+// What the tavik-cli commands share: how bad usage and failures are
 // reported, reading arguments and numbers, and writing outputs.
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/ExportTables.h"
@@ -13,10 +14,12 @@
 
 namespace tavik::cli {
 
-extern const char kUsage[];
-
-// Bad usage: the reason, then the usage text, on standard error; exit code 2.
-int UsageError(const std::string& reason);
+// Bad usage of a command: "tavik-cli: COMMAND: REASON", then the command's
+// usage (CommandHelp.h), on standard error; exit code 2.
+int UsageError(std::string_view command, const std::string& reason);
+// Bad usage outside any command: the reason, the short usage of tavik-cli
+// and where the list of commands is; exit code 2.
+int TopUsageError(const std::string& reason);
 // A failure of the job itself: one line on standard error; exit code 1.
 int Failure(const std::string& message);
 // Something the user should know about a job that goes on.
@@ -42,8 +45,8 @@ private:
 };
 
 // Empty when the file arguments of a command are exactly IN and OUT, else
-// the usage error ("render: missing output file").
-std::string InputOutputUsage(const std::string& command, const std::vector<std::string>& files);
+// the reason of the usage error ("missing output file").
+std::string InputOutputUsage(const std::vector<std::string>& files);
 
 // The tables of a new document.
 GraphicsSet NewDocumentTables();
@@ -53,9 +56,9 @@ GraphicsSet NewDocumentTables();
 bool LoadInput(const std::string& path, GraphicsSet& set);
 
 // The export options both exports take: --rle or --zx0 into encoding, and
-// the value of --prefix. Each returns the usage error, or nothing.
-std::string TakeEncoding(const std::string& command, const std::string& option, TableEncoding& encoding);
-std::string TakePrefix(const std::string& command, ArgumentReader& reader, std::string& prefix);
+// the value of --prefix. Each returns the reason of a usage error, or nothing.
+std::string TakeEncoding(const std::string& option, TableEncoding& encoding);
+std::string TakePrefix(ArgumentReader& reader, std::string& prefix);
 
 // A whole decimal number within [low, high], nothing else.
 std::optional<int> ParseNumber(const std::string& text, int low, int high);

@@ -18,25 +18,25 @@ int RunExportAsm(const std::vector<std::string>& args) {
         if (!arg->option) {
             files.push_back(arg->text);
         } else if (arg->text == "--rle" || arg->text == "--zx0") {
-            if (const std::string reason = TakeEncoding("export-asm", arg->text, options.encoding); !reason.empty())
-                return UsageError(reason);
+            if (const std::string reason = TakeEncoding(arg->text, options.encoding); !reason.empty())
+                return UsageError("export-asm", reason);
         } else if (arg->text == "--syntax") {
             const auto syntax = reader.value();
-            if (!syntax) return UsageError("export-asm: --syntax needs sdas, pasmo or z80asm");
+            if (!syntax) return UsageError("export-asm", "--syntax needs sdas, pasmo or z80asm");
             if (*syntax == "sdas") options.syntax = AsmSyntax::Sdas;
             else if (*syntax == "pasmo") options.syntax = AsmSyntax::Pasmo;
             else if (*syntax == "z80asm") options.syntax = AsmSyntax::Z80asm;
-            else return UsageError("export-asm: unknown syntax '" + *syntax + "' (sdas, pasmo or z80asm)");
+            else return UsageError("export-asm", "unknown syntax '" + *syntax + "' (sdas, pasmo or z80asm)");
         } else if (arg->text == "--prefix") {
-            if (const std::string reason = TakePrefix("export-asm", reader, options.prefix); !reason.empty())
-                return UsageError(reason);
+            if (const std::string reason = TakePrefix(reader, options.prefix); !reason.empty())
+                return UsageError("export-asm", reason);
         } else if (arg->text == "--force") {
             force = true;
         } else {
-            return UsageError("export-asm: unknown option '" + arg->text + "'");
+            return UsageError("export-asm", "unknown option '" + arg->text + "'");
         }
     }
-    if (const std::string reason = InputOutputUsage("export-asm", files); !reason.empty()) return UsageError(reason);
+    if (const std::string reason = InputOutputUsage(files); !reason.empty()) return UsageError("export-asm", reason);
     const std::string& in = files[0];
     const std::string& out = files[1];
     if (const std::string refusal = OutputOverInputRefusal(out, FileKind::AsmExport, in, FileKind::Dat); !refusal.empty())

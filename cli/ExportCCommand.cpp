@@ -35,34 +35,34 @@ int RunExportC(const std::vector<std::string>& args) {
         if (!arg->option) {
             files.push_back(arg->text);
         } else if (arg->text == "--rle" || arg->text == "--zx0") {
-            if (const std::string reason = TakeEncoding("export-c", arg->text, options.encoding); !reason.empty())
-                return UsageError(reason);
+            if (const std::string reason = TakeEncoding(arg->text, options.encoding); !reason.empty())
+                return UsageError("export-c", reason);
         } else if (arg->text == "--lines") {
             const auto range = reader.value();
-            if (!range) return UsageError("export-c: --lines needs START-END");
+            if (!range) return UsageError("export-c", "--lines needs START-END");
             if (!ParseLines(*range, options))
-                return UsageError("export-c: bad line range '" + *range + "' (START-END, 0 <= START <= END <= 23)");
+                return UsageError("export-c", "bad line range '" + *range + "' (START-END, 0 <= START <= END <= 23)");
             lines = true;
         } else if (arg->text == "--const") {
             options.constant = true;
         } else if (arg->text == "--prefix") {
-            if (const std::string reason = TakePrefix("export-c", reader, options.prefix); !reason.empty())
-                return UsageError(reason);
+            if (const std::string reason = TakePrefix(reader, options.prefix); !reason.empty())
+                return UsageError("export-c", reason);
         } else if (arg->text == "--header") {
             header = reader.value();
-            if (!header) return UsageError("export-c: --header needs a file");
-            if (header->empty() || *header == "-") return UsageError("export-c: the header must go to a file");
+            if (!header) return UsageError("export-c", "--header needs a file");
+            if (header->empty() || *header == "-") return UsageError("export-c", "the header must go to a file");
         } else if (arg->text == "--force") {
             force = true;
         } else {
-            return UsageError("export-c: unknown option '" + arg->text + "'");
+            return UsageError("export-c", "unknown option '" + arg->text + "'");
         }
     }
-    if (const std::string reason = InputOutputUsage("export-c", files); !reason.empty()) return UsageError(reason);
+    if (const std::string reason = InputOutputUsage(files); !reason.empty()) return UsageError("export-c", reason);
     const std::string& in = files[0];
     const std::string& out = files[1];
     if (header && (*header == out || (out != "-" && IsSameFile(*header, out))))
-        return UsageError("export-c: the header and the C file must be two files");
+        return UsageError("export-c", "the header and the C file must be two files");
     if (const std::string refusal = OutputOverInputRefusal(out, FileKind::CExport, in, FileKind::Dat); !refusal.empty())
         return Failure(refusal);
     if (header) {

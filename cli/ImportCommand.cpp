@@ -30,23 +30,23 @@ int ParseImport(const std::vector<std::string>& args, ImportJob& job) {
             job.files.push_back(arg->text);
         } else if (arg->text == "--dither") {
             const auto kind = reader.value();
-            if (!kind) return UsageError("import: --dither needs none, ordered or diffusion");
+            if (!kind) return UsageError("import", "--dither needs none, ordered or diffusion");
             if (*kind == "none") job.options.dither = picture::Dither::None;
             else if (*kind == "ordered") job.options.dither = picture::Dither::Ordered;
             else if (*kind == "diffusion") job.options.dither = picture::Dither::Diffusion;
-            else return UsageError("import: unknown dither '" + *kind + "'");
+            else return UsageError("import", "unknown dither '" + *kind + "'");
         } else if (arg->text == "--chars") {
             const auto range = reader.value();
-            if (!range) return UsageError("import: --chars needs FIRST-LAST");
+            if (!range) return UsageError("import", "--chars needs FIRST-LAST");
             const std::size_t dash = range->find('-');
             const auto first = dash == std::string::npos ? std::nullopt : ParseNumber(range->substr(0, dash), 0, 255);
             const auto last = dash == std::string::npos ? std::nullopt : ParseNumber(range->substr(dash + 1), 0, 255);
-            if (!first || !last || *first > *last) return UsageError("import: bad character range '" + *range + "' (FIRST-LAST within 0-255)");
+            if (!first || !last || *first > *last) return UsageError("import", "bad character range '" + *range + "' (FIRST-LAST within 0-255)");
             job.options.firstCharacter = *first;
             job.options.lastCharacter = *last;
         } else if (arg->text == "--base") {
             const auto base = reader.value();
-            if (!base) return UsageError("import: --base needs a graphics file");
+            if (!base) return UsageError("import", "--base needs a graphics file");
             job.base = *base;
         } else if (arg->text == "--fit") {
             job.options.fit = true;
@@ -55,12 +55,12 @@ int ParseImport(const std::vector<std::string>& args, ImportJob& job) {
         } else if (arg->text == "--force") {
             job.force = true;
         } else {
-            return UsageError("import: unknown option '" + arg->text + "'");
+            return UsageError("import", "unknown option '" + arg->text + "'");
         }
     }
     if (job.files.size() < 2)
-        return UsageError("import: missing " + std::string(job.files.empty() ? "picture and output file" : "output file"));
-    if (job.files.size() > 2) return UsageError("import: too many arguments");
+        return UsageError("import", "missing " + std::string(job.files.empty() ? "picture and output file" : "output file"));
+    if (job.files.size() > 2) return UsageError("import", "too many arguments");
     return 0;
 }
 

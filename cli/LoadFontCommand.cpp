@@ -23,13 +23,13 @@ int RunLoadFont(const std::vector<std::string>& args) {
     while (const auto arg = reader.next()) {
         if (!arg->option) files.push_back(arg->text);
         else if (arg->text == "--force") force = true;
-        else return UsageError("load-font: unknown option '" + arg->text + "'");
+        else return UsageError("load-font", "unknown option '" + arg->text + "'");
     }
     if (files.size() < 3) {
         static const char* const kMissing[] = {"input file, font and output file", "font and output file", "output file"};
-        return UsageError(std::string("load-font: missing ") + kMissing[files.size()]);
+        return UsageError("load-font", std::string("missing ") + kMissing[files.size()]);
     }
-    if (files.size() > 3) return UsageError("load-font: too many arguments");
+    if (files.size() > 3) return UsageError("load-font", "too many arguments");
     const std::string& in = files[0];
     const std::string& font = files[1];
     const std::string& out = files[2];
@@ -37,7 +37,7 @@ int RunLoadFont(const std::vector<std::string>& args) {
     std::optional<int> builtIn;
     if (font.starts_with(kBuiltInPrefix)) {
         builtIn = ParseNumber(font.substr(kBuiltInPrefix.size()), 1, kBuiltInFonts);
-        if (!builtIn) return UsageError("load-font: bad built-in font '" + font + "' (builtin:1 to builtin:6)");
+        if (!builtIn) return UsageError("load-font", "bad built-in font '" + font + "' (builtin:1 to builtin:6)");
     }
     // The output may replace the input graphics file (it has been read whole
     // before), but never the font file.

@@ -13,10 +13,10 @@ int RunNew(const std::vector<std::string>& args) {
     while (const auto arg = reader.next()) {
         if (!arg->option) files.push_back(arg->text);
         else if (arg->text == "--force") force = true;
-        else return UsageError("new: unknown option '" + arg->text + "'");
+        else return UsageError("new", "unknown option '" + arg->text + "'");
     }
-    if (files.empty()) return UsageError("new: missing output file");
-    if (files.size() > 1) return UsageError("new: too many arguments");
+    if (files.empty()) return UsageError("new", "missing output file");
+    if (files.size() > 1) return UsageError("new", "too many arguments");
     const std::string& out = files[0];
 
     if (!force) {

@@ -43,17 +43,17 @@ int RunPrint(const std::vector<std::string>& args) {
             files.push_back(arg->text);
         } else if (arg->text == "--paper") {
             const auto name = reader.value();
-            if (!name) return UsageError("print: --paper needs letter, a4 or b5");
+            if (!name) return UsageError("print", "--paper needs letter, a4 or b5");
             const auto chosen = PaperFromName(*name);
-            if (!chosen) return UsageError("print: unknown paper '" + *name + "' (letter, a4 or b5)");
+            if (!chosen) return UsageError("print", "unknown paper '" + *name + "' (letter, a4 or b5)");
             paper = *chosen;
         } else if (arg->text == "--force") {
             force = true;
         } else {
-            return UsageError("print: unknown option '" + arg->text + "'");
+            return UsageError("print", "unknown option '" + arg->text + "'");
         }
     }
-    if (const std::string reason = InputOutputUsage("print", files); !reason.empty()) return UsageError(reason);
+    if (const std::string reason = InputOutputUsage(files); !reason.empty()) return UsageError("print", reason);
     const std::string& in = files[0];
     const std::string& out = files[1];
     if (const std::string refusal = OutputOverInputRefusal(out, FileKind::Pdf, in, FileKind::Dat); !refusal.empty())

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CliSupport.h"
+#include "CommandHelp.h"
 #include "Commands.h"
 
 namespace {
@@ -29,10 +30,12 @@ int main(int argc, char** argv) {
     // As in tavik-cli: a reader that went away makes the write fail.
     std::signal(SIGPIPE, SIG_IGN);
 
-    if (argc < 2) return UsageError("missing command");
+    if (argc < 2) return TopUsageError("missing command");
+    // Run by hand, it answers help as tavik-cli does.
+    if (const auto answered = AnswerHelpRequest({argv + 1, argv + argc})) return *answered;
     const std::string name = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     for (const Command& command : kQtCommands)
         if (name == command.name) return command.run(args);
-    return UsageError("unknown command '" + name + "'");
+    return TopUsageError("unknown command '" + name + "'");
 }

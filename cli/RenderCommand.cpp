@@ -71,7 +71,7 @@ int ParseRender(const std::vector<std::string>& args, RenderJob& job) {
             job.files.push_back(arg->text);
         } else if (arg->text == "--view") {
             const auto view = reader.value();
-            if (!view) return UsageError("render: --view needs a view");
+            if (!view) return UsageError("render", "--view needs a view");
             if (*view == "screen") {
                 job.kind = ViewKind::Screen;
             } else if (*view == "patterns") {
@@ -80,30 +80,30 @@ int ParseRender(const std::vector<std::string>& args, RenderJob& job) {
                 const bool character = *view == "character";
                 const int last = character ? kCharacters - 1 : kSprites - 1;
                 const auto number = reader.value();
-                if (!number) return UsageError("render: --view " + *view + " needs a number");
+                if (!number) return UsageError("render", "--view " + *view + " needs a number");
                 const auto n = ParseNumber(*number, 0, last);
-                if (!n) return UsageError("render: bad " + *view + " number '" + *number + "' (0-" + std::to_string(last) + ")");
+                if (!n) return UsageError("render", "bad " + *view + " number '" + *number + "' (0-" + std::to_string(last) + ")");
                 job.kind = character ? ViewKind::Character : ViewKind::Sprite;
                 job.index = *n;
             } else {
-                return UsageError("render: unknown view '" + *view + "'");
+                return UsageError("render", "unknown view '" + *view + "'");
             }
         } else if (arg->text == "--scale") {
             const auto factor = reader.value();
-            if (!factor) return UsageError("render: --scale needs a factor");
+            if (!factor) return UsageError("render", "--scale needs a factor");
             const auto k = ParseNumber(*factor, 1, kMaxScale);
-            if (!k) return UsageError("render: bad scale '" + *factor + "' (1-" + std::to_string(kMaxScale) + ")");
+            if (!k) return UsageError("render", "bad scale '" + *factor + "' (1-" + std::to_string(kMaxScale) + ")");
             job.scale = *k;
         } else if (arg->text == "--force") {
             job.force = true;
         } else {
-            return UsageError("render: unknown option '" + arg->text + "'");
+            return UsageError("render", "unknown option '" + arg->text + "'");
         }
     }
-    if (const std::string reason = InputOutputUsage("render", job.files); !reason.empty()) return UsageError(reason);
+    if (const std::string reason = InputOutputUsage(job.files); !reason.empty()) return UsageError("render", reason);
     const std::optional<FileKind> format = OutputFormat(job.files[1]);
     if (!format)
-        return UsageError("render: cannot write the image format of '" + job.files[1] +
+        return UsageError("render", "cannot write the image format of '" + job.files[1] +
                           "'; its extension must be png, bmp, ppm, jpg or jpeg (none gives png)");
     job.format = *format;
     return 0;

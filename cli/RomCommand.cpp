@@ -36,27 +36,27 @@ int RunRom(const std::vector<std::string>& args) {
             files.push_back(arg->text);
         } else if (arg->text == "--machine") {
             const auto value = reader.value();
-            if (!value) return UsageError("rom: --machine needs coleco or msx");
+            if (!value) return UsageError("rom", "--machine needs coleco or msx");
             const auto parsed = ParseMachine(*value);
-            if (!parsed) return UsageError("rom: unknown machine '" + *value + "' (coleco or msx)");
+            if (!parsed) return UsageError("rom", "unknown machine '" + *value + "' (coleco or msx)");
             options.machine = *parsed;
             machine = true;
         } else if (arg->text == "--compress") {
             const auto value = reader.value();
-            if (!value) return UsageError("rom: --compress needs none, rle or zx0");
+            if (!value) return UsageError("rom", "--compress needs none, rle or zx0");
             const auto parsed = ParseCompression(*value);
-            if (!parsed) return UsageError("rom: unknown compression '" + *value + "' (none, rle or zx0)");
+            if (!parsed) return UsageError("rom", "unknown compression '" + *value + "' (none, rle or zx0)");
             options.compression = *parsed;
         } else if (arg->text == "--sprites") {
             options.sprites = true;
         } else if (arg->text == "--force") {
             force = true;
         } else {
-            return UsageError("rom: unknown option '" + arg->text + "'");
+            return UsageError("rom", "unknown option '" + arg->text + "'");
         }
     }
-    if (const std::string reason = InputOutputUsage("rom", files); !reason.empty()) return UsageError(reason);
-    if (!machine) return UsageError("rom: missing --machine coleco|msx");
+    if (const std::string reason = InputOutputUsage(files); !reason.empty()) return UsageError("rom", reason);
+    if (!machine) return UsageError("rom", "missing --machine coleco|msx");
     const std::string& in = files[0];
     const std::string& out = files[1];
     if (const std::string refusal = OutputOverInputRefusal(out, FileKind::Cartridge, in, FileKind::Dat);

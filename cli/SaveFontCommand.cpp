@@ -18,17 +18,17 @@ int RunSaveFont(const std::vector<std::string>& args) {
             files.push_back(arg->text);
         } else if (arg->text == "--name") {
             const auto value = reader.value();
-            if (!value) return UsageError("save-font: --name needs a name");
+            if (!value) return UsageError("save-font", "--name needs a name");
             typedName = *value;
         } else if (arg->text == "--force") {
             force = true;
         } else {
-            return UsageError("save-font: unknown option '" + arg->text + "'");
+            return UsageError("save-font", "unknown option '" + arg->text + "'");
         }
     }
-    if (const std::string reason = InputOutputUsage("save-font", files); !reason.empty()) return UsageError(reason);
+    if (const std::string reason = InputOutputUsage(files); !reason.empty()) return UsageError("save-font", reason);
     const std::optional<std::string> name = FcvFontName(typedName);
-    if (!name) return UsageError("save-font: a font name cannot contain control characters");
+    if (!name) return UsageError("save-font", "a font name cannot contain control characters");
     const std::string& in = files[0];
     const std::string& out = files[1];
     if (const std::string refusal = OutputOverInputRefusal(out, FileKind::Fcv, in, FileKind::Dat); !refusal.empty())

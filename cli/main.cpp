@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CliSupport.h"
+#include "CommandHelp.h"
 #include "Commands.h"
 
 namespace {
@@ -71,18 +72,16 @@ int main(int argc, char** argv) {
     // message), not end the process as if it had succeeded in silence.
     std::signal(SIGPIPE, SIG_IGN);
 
-    if (argc < 2) return UsageError("missing command");
+    if (argc < 2) return TopUsageError("missing command");
+    // Help is answered here, for the commands of tavik-cli-qt too.
+    if (const auto answered = AnswerHelpRequest({argv + 1, argv + argc})) return *answered;
     const std::string name = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
-    if (name == "--help" || name == "-h") {
-        if (!args.empty()) return UsageError("too many arguments");
-        return Print(kUsage);
-    }
     if (name == "--version") {
-        if (!args.empty()) return UsageError("too many arguments");
+        if (!args.empty()) return TopUsageError("too many arguments");
         return Print(TAVIK_VERSION "\n");
     }
     for (const Command& command : kCommands)
         if (name == command.name) return command.run ? command.run(args) : RunInQtHalf(argv);
-    return UsageError("unknown command '" + name + "'");
+    return TopUsageError("unknown command '" + name + "'");
 }

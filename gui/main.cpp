@@ -11,15 +11,19 @@
 
 namespace {
 
+// The same words as the OPTIONS of docs/man/tavik.1 (tests/cli/HelpManPageTest.cpp).
 const char kUsage[] =
     "Usage: tavik [FILE.dat]\n"
     "\n"
     "The graphics editor for ColecoVision games. A command line that ends in\n"
     "\".dat\" (any case) names a graphics file to open at start.\n"
     "\n"
+    "Options:\n"
     "  --zoom K    show the whole window K times larger (K = 1..4), whether\n"
-    "              it fits the screen or not; may stand anywhere\n"
-    "  --help      show this help\n"
+    "              it fits the screen or not; may stand anywhere. The View\n"
+    "              menu zooms too and remembers the zoom chosen there; --zoom\n"
+    "              is not remembered.\n"
+    "  -h, --help  show this help\n"
     "  --version   show the version\n"
     "\n"
     "For batch jobs see tavik-cli --help.\n";

@@ -102,7 +102,7 @@ TEST_F(CliTest, PrintsVersionAndHelp) {
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, "3.0.0\n");
 
-    const Result help = run({"--help"});
+    const Result help = run({"help", "render"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("render IN.dat OUT.png"), std::string::npos);
 }

@@ -1,0 +1,413 @@
+#include "CommandHelp.h"
+
+#include <algorithm>
+
+#include "CliSupport.h"
+
+namespace tavik::cli {
+namespace {
+
+constexpr std::size_t kWidth = 80;
+// The column of the meanings in a list of terms, at most.
+constexpr std::size_t kMaxTermColumn = 24;
+
+const std::vector<CommandHelp> kCommandHelp = {
+    {
+        "new",
+        "write the graphics file of a new document",
+        "new [--force] OUT.dat",
+        {
+            "Write the graphics file of a new document, the tables the editor starts with, to OUT.dat, or to "
+            "standard output when OUT.dat is \"-\". Anything already under that name is replaced only with "
+            "--force.",
+        },
+        {
+            {"--force", "replace an existing OUT.dat, whatever it holds"},
+        },
+        {},
+        {"tavik-cli new art.dat"},
+    },
+    {
+        "render",
+        "draw a view of a graphics file as an image (PNG, BMP, PPM, JPEG)",
+        "render IN.dat OUT.png [--view VIEW] [--scale K] [--force]",
+        {
+            "Draw a view of the graphics file IN.dat and write it to OUT.png as an image. Its format follows "
+            "the extension of OUT, in any case: .png, .bmp, .ppm, .jpg or .jpeg (JPEG at its best quality). A "
+            "name without an extension gets PNG, and so do standard output (OUT \"-\"), a FIFO and a device; "
+            "any other extension is refused.",
+            "An existing OUT is replaced only when it is empty or holds an image of the format of OUT; --force "
+            "replaces any file. OUT may not be IN.dat itself, not even with --force.",
+        },
+        {
+            {"--view VIEW", "the view to draw (see Views; default screen)"},
+            {"--scale K", "enlarge the image K times (1-16) without smoothing"},
+            {"--force", "replace OUT whatever it holds"},
+        },
+        {
+            {"Views:",
+             {
+                 {"screen", "the 32 x 24 screen, 256 x 192 pixels"},
+                 {"patterns", "the pattern table, 512 x 128 pixels"},
+                 {"character N", "character N (0-255) at zoom 10, 80 x 80 pixels"},
+                 {"sprite N", "sprite N (0-63) at zoom 8, 128 x 128 pixels"},
+             }},
+        },
+        {"tavik-cli render art.dat screen.png --scale 2",
+         "tavik-cli render art.dat sprite3.bmp --view sprite 3"},
+    },
+    {
+        "print",
+        "write the pattern-table print sheet as a PDF document",
+        "print IN.dat OUT.pdf [--paper letter|a4|b5] [--force]",
+        {
+            "Write the print sheet of the pattern table of IN.dat, four pages, as a PDF document to OUT.pdf, or "
+            "to standard output when OUT.pdf is \"-\". It is drawn by the editor's own painter; no display is "
+            "needed.",
+            "An existing OUT.pdf is replaced only when it is empty or holds a PDF document; --force replaces "
+            "any file. OUT.pdf may not be IN.dat itself, not even with --force.",
+        },
+        {
+            {"--paper letter|a4|b5", "the paper size (default letter)"},
+            {"--force", "replace OUT.pdf whatever it holds"},
+        },
+        {},
+        {"tavik-cli print art.dat sheet.pdf --paper a4"},
+    },
+    {
+        "export-c",
+        "write the tables as C source",
+        "export-c IN.dat OUT.c [--rle | --zx0] [--lines START-END] [--const] [--prefix P] [--header OUT.h] "
+        "[--force]",
+        {
+            "Write the tables of IN.dat (the screen, the pattern and colour tables, the patterns of the used "
+            "sprites and a starting sprite attribute table) as C source to OUT.c, or to standard output when "
+            "OUT.c is \"-\". Without options the file is the one the editor's Export to C writes.",
+            "An existing OUT.c or OUT.h is replaced only when it is empty or holds an earlier export-c output; "
+            "--force replaces any file. Neither file is written when OUT.h may not be. No output may be IN.dat "
+            "itself, not even with --force.",
+        },
+        {
+            {"--rle",
+             "write each table as one run-length stream: NAMERLE, PATTERNRLE, COLORRLE and, when a sprite is "
+             "used, SPATTERNRLE (the sprite patterns up to the last used sprite)"},
+            {"--zx0", "write the same arrays as ZX0 streams (NAMEZX0, ...); excludes --rle"},
+            {"--lines START-END",
+             "with --rle or --zx0, the encoded screen holds the lines START to END only (0 <= START <= END <= "
+             "23); without them the whole screen is written, with a warning"},
+            {"--const", "declare every array const, so that the compiler leaves the arrays in ROM"},
+            {"--prefix P",
+             "put P before every array and size name; P is letters, digits and _, not first a digit"},
+            {"--header OUT.h",
+             "also write OUT.h, a header with an extern declaration and a NAME_SIZE define for each array (the "
+             "C file does not include it); OUT.h must be a file, neither \"-\" nor OUT.c"},
+            {"--force", "replace OUT.c and OUT.h whatever they hold"},
+        },
+        {},
+        {"tavik-cli export-c art.dat art.c --zx0 --const --header art.h",
+         "tavik-cli export-c title.dat title.c --rle --prefix TITLE_"},
+    },
+    {
+        "export-asm",
+        "write the tables as assembler source",
+        "export-asm IN.dat OUT.asm [--rle | --zx0] [--syntax sdas|pasmo|z80asm] [--prefix P] [--force]",
+        {
+            "Write the tables of IN.dat as assembler source to OUT.asm, or to standard output when OUT.asm is "
+            "\"-\". Without options the file is the one the editor's Export to ASM writes (.byte $20 lines, "
+            ".end at the end).",
+            "An existing OUT.asm is replaced only when it is empty or holds an earlier export-asm output; "
+            "--force replaces any file. OUT.asm may not be IN.dat itself, not even with --force.",
+        },
+        {
+            {"--rle",
+             "write each table as one run-length stream under NAMERLE:, PATTERNRLE:, COLORRLE: and SPATTERNRLE: "
+             "(the sprite patterns up to the last used sprite)"},
+            {"--zx0", "write the same tables as ZX0 streams (NAMEZX0:, ...); excludes --rle"},
+            {"--syntax sdas|pasmo|z80asm",
+             "write for that assembler: sdas (sdasz80 of sdcc: .area _CODE, global labels _NAME::, .db "
+             "0x20,...), pasmo (PUBLIC NAME, NAME:, DB $20,...) or z80asm (NAME:, db $20,...)"},
+            {"--prefix P", "put P before every label; P is letters, digits and _, not first a digit"},
+            {"--force", "replace OUT.asm whatever it holds"},
+        },
+        {},
+        {"tavik-cli export-asm art.dat art.s --rle --syntax sdas",
+         "tavik-cli export-asm title.dat title.asm --zx0 --prefix TITLE_"},
+    },
+    {
+        "save-font",
+        "write the pattern table as a font file (.fcv)",
+        "save-font IN.dat OUT.fcv [--name NAME] [--force]",
+        {
+            "Write the pattern table of IN.dat as a font file to OUT.fcv, or to standard output when OUT.fcv is "
+            "\"-\", as the editor's Save Pattern As Font does: the name, then the characters whose eight rows "
+            "are not all 0.",
+            "An existing OUT.fcv is replaced only when it is empty or holds a font file; --force replaces any "
+            "file. OUT.fcv may not be IN.dat itself, not even with --force.",
+        },
+        {
+            {"--name NAME",
+             "the name of the font (NONAME when not given or blank); it is written in ASCII, any other "
+             "character as \"?\" with a warning, and may hold no control character"},
+            {"--force", "replace OUT.fcv whatever it holds"},
+        },
+        {},
+        {"tavik-cli save-font art.dat title.fcv --name TITLE"},
+    },
+    {
+        "load-font",
+        "load a font file or a built-in font into the pattern table",
+        "load-font IN.dat FONT OUT.dat [--force]",
+        {
+            "Load the font FONT into the pattern table of IN.dat, as the Fonts Set menu of the editor does, and "
+            "write the graphics file to OUT.dat, or to standard output when OUT.dat is \"-\". FONT is a font "
+            "file (.fcv) or builtin:1 to builtin:6, the Font #1 to Font #6 of the menu.",
+            "OUT.dat may be IN.dat itself: IN.dat is read whole first and replaced only once the new file is "
+            "complete. Any other existing OUT.dat is replaced only when it is empty or holds a graphics file; "
+            "--force replaces any file. OUT.dat may not be the font file, not even with --force.",
+        },
+        {
+            {"--force", "replace OUT.dat whatever it holds"},
+        },
+        {},
+        {"tavik-cli load-font art.dat builtin:3 art.dat", "tavik-cli load-font art.dat title.fcv titled.dat"},
+    },
+    {
+        "import",
+        "turn a PNG picture into characters, row colours and a screen",
+        "import IMAGE OUT.dat [--dither none|ordered|diffusion] [--chars FIRST-LAST] [--base IN.dat] [--fit] "
+        "[--report] [--force]",
+        {
+            "Turn the PNG picture IMAGE into characters, row colours and the screen, as the editor's Import "
+            "Image does, and write the graphics file to OUT.dat, or to standard output when OUT.dat is \"-\". A "
+            "picture of up to 256 x 192 pixels goes to the top left of a black screen; a larger one is refused "
+            "unless --fit. Pixels with alpha below 128 become colour 0, the others are matched to the 15 opaque "
+            "colours (CIEDE2000); each 8-pixel row of each cell gets the colour pair of least error, identical "
+            "cells share a character, and when more distinct cells remain than characters, those that lose "
+            "least are merged. The numbers of distinct and merged cells go to standard error.",
+            "The whole screen and the characters in the range of --chars are replaced (those left unused blank "
+            "black); the other characters, the sprites and their colours are those of --base, or of a new "
+            "document.",
+            "An existing OUT.dat is replaced only when it is empty or holds a graphics file; --force replaces "
+            "any file. OUT.dat may not be IMAGE itself, not even with --force.",
+        },
+        {
+            {"--dither none|ordered|diffusion", "how the colours are dithered (default none)"},
+            {"--chars FIRST-LAST", "the characters the picture may use, within 0-255 (default 0-255)"},
+            {"--base IN.dat", "start from this graphics file instead of a new document"},
+            {"--fit", "scale a picture larger than 256 x 192 down instead of refusing it"},
+            {"--report",
+             "also print the mean error per pixel and its floor, the best choice with no limit on characters, "
+             "to standard error"},
+            {"--force", "replace OUT.dat whatever it holds"},
+        },
+        {},
+        {"tavik-cli import photo.png photo.dat --dither diffusion --report",
+         "tavik-cli import logo.png art.dat --chars 128-255 --base art.dat"},
+    },
+    {
+        "rom",
+        "write a cartridge image that shows the screen",
+        "rom IN.dat OUT.rom --machine coleco|msx [--compress none|rle|zx0] [--sprites] [--force]",
+        {
+            "Write a cartridge image that shows the screen of IN.dat on a console or an emulator, as the "
+            "editor's Build Cartridge does, to OUT.rom, or to standard output when OUT.rom is \"-\". The "
+            "ColecoVision image starts with 55 AA, the MSX image (16 KB) with \"AB\".",
+            "An existing OUT.rom is replaced only when it is empty or holds a cartridge image; --force replaces "
+            "any file. OUT.rom may not be IN.dat itself, not even with --force.",
+        },
+        {
+            {"--machine coleco|msx", "the machine the image is for (required)"},
+            {"--compress none|rle|zx0", "how the tables are stored in the image (default none)"},
+            {"--sprites",
+             "show the used sprites, from sprite 0 to the last used one, in rows of four from the top left (at "
+             "most 32; the rest are left out with a warning); without it no sprite shows"},
+            {"--force", "replace OUT.rom whatever it holds"},
+        },
+        {},
+        {"tavik-cli rom art.dat art.rom --machine coleco --sprites",
+         "tavik-cli rom art.dat msx.rom --machine msx --compress zx0"},
+    },
+    {
+        "help",
+        "show the list of commands, or the help of one command",
+        "help [COMMAND]",
+        {
+            "Without COMMAND, show the list of commands. With it, show the help of that command: its usage, what "
+            "it does, its options and an example. \"tavik-cli COMMAND --help\" (or -h) shows the same.",
+        },
+        {},
+        {},
+        {"tavik-cli help export-c"},
+    },
+};
+
+// The words of text, split at spaces; with groups, a word runs on to the
+// space after its last "]" (a synopsis item "[--rle | --zx0]" stays whole).
+std::vector<std::string> Words(std::string_view text, bool groups) {
+    std::vector<std::string> words;
+    std::string word;
+    int depth = 0;
+    for (const char ch : text) {
+        if (ch == ' ' && (!groups || depth == 0)) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            continue;
+        }
+        if (ch == '[') ++depth;
+        if (ch == ']' && depth > 0) --depth;
+        word += ch;
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// The words filled into lines of kWidth columns: the first after first, the
+// others after indent spaces. A word longer than a line stands alone.
+std::string Fill(const std::vector<std::string>& words, const std::string& first, std::size_t indent) {
+    std::string text = first, line = first;
+    bool empty = true;  // nothing on this line after its lead
+    for (const std::string& word : words) {
+        if (!empty && line.size() + 1 + word.size() > kWidth) {
+            text += "\n";
+            line = std::string(indent, ' ');
+            text += line;
+            empty = true;
+        }
+        const std::string piece = (empty ? "" : " ") + word;
+        line += piece;
+        text += piece;
+        empty = false;
+    }
+    return text + "\n";
+}
+
+std::string Synopsis(const CommandHelp& command) {
+    const std::string first = "Usage: tavik-cli ";
+    const std::vector<std::string> words = Words(command.synopsis, true);
+    // Continued lines start below the command's first argument.
+    return Fill(words, first, first.size() + command.name.size() + 1);
+}
+
+std::string Terms(const std::vector<HelpTerm>& terms) {
+    std::size_t column = 0;
+    for (const HelpTerm& term : terms) column = std::max(column, 2 + term.term.size() + 2);
+    column = std::min(column, kMaxTermColumn);
+    std::string text;
+    for (const HelpTerm& term : terms) {
+        std::string lead = "  " + std::string(term.term);
+        if (lead.size() + 2 > column) {
+            text += lead + "\n";
+            lead.clear();
+        }
+        lead.resize(column, ' ');
+        text += Fill(Words(term.meaning, false), lead, column);
+    }
+    return text;
+}
+
+}  // namespace
+
+const std::vector<CommandHelp>& AllCommandHelp() { return kCommandHelp; }
+
+const CommandHelp* FindCommandHelp(std::string_view name) {
+    for (const CommandHelp& command : kCommandHelp)
+        if (command.name == name) return &command;
+    return nullptr;
+}
+
+std::string CommandListText() {
+    std::vector<HelpTerm> commands;
+    for (const CommandHelp& command : kCommandHelp) commands.push_back({command.name, command.summary});
+    return "Usage: tavik-cli COMMAND [ARGS]\n"
+           "Batch jobs on TAVIK graphics files for game builds.\n"
+           "\n"
+           "Commands:\n" +
+           Terms(commands) +
+           "\n"
+           "Options:\n" +
+           Terms({{"-h, --help", "show the list of commands"}, {"--version", "show the version"}}) + "\n" +
+           Fill(Words("\"tavik-cli help COMMAND\" or \"tavik-cli COMMAND --help\" shows the help of a command: "
+                      "its usage, options and examples. See also tavik-cli(1).",
+                      false),
+                "", 0);
+}
+
+std::string CommandHelpText(const CommandHelp& command) {
+    std::string text = std::string(command.name) + " - " + std::string(command.summary) + "\n\n" + Synopsis(command);
+    for (const std::string_view paragraph : command.description) text += "\n" + Fill(Words(paragraph, false), "", 0);
+    if (!command.options.empty()) text += "\nOptions:\n" + Terms(command.options);
+    for (const HelpList& list : command.lists) text += "\n" + std::string(list.heading) + "\n" + Terms(list.terms);
+    text += command.examples.size() == 1 ? "\nExample:\n" : "\nExamples:\n";
+    for (const std::string_view example : command.examples) text += "  " + std::string(example) + "\n";
+    return text;
+}
+
+std::string CommandUsageText(const CommandHelp& command) {
+    return Synopsis(command) + "Try 'tavik-cli help " + std::string(command.name) + "' for more.\n";
+}
+
+std::string TopUsageText() {
+    return "Usage: tavik-cli COMMAND [ARGS]\n"
+           "Try 'tavik-cli --help' for the list of commands.\n";
+}
+
+namespace {
+
+bool IsHelpOption(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+
+// Whether the option takes the argument after it as its value.
+bool TakesValue(const CommandHelp& command, const std::string& option) {
+    for (const HelpTerm& term : command.options) {
+        const std::size_t space = term.term.find(' ');
+        if (space != std::string_view::npos && term.term.substr(0, space) == option) return true;
+    }
+    return false;
+}
+
+// Whether --help or -h stands among the options in arguments.
+bool AsksForHelp(const CommandHelp& command, const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--") return false;
+        if (IsHelpOption(arguments[i])) return true;
+        if (TakesValue(command, arguments[i])) ++i;
+    }
+    return false;
+}
+
+int PrintText(const std::string& text) {
+    std::string error;
+    return WriteOutput("-", text, &error) ? 0 : Failure(error);
+}
+
+// help [COMMAND].
+int AnswerHelpCommand(const CommandHelp& help, const std::vector<std::string>& arguments) {
+    std::vector<std::string> names;
+    ArgumentReader reader(arguments);
+    while (const auto argument = reader.next()) {
+        if (argument->option) return UsageError(help.name, "unknown option '" + argument->text + "'");
+        names.push_back(argument->text);
+    }
+    if (names.empty()) return PrintText(CommandListText());
+    if (names.size() > 1) return UsageError(help.name, "too many arguments");
+    const CommandHelp* command = FindCommandHelp(names[0]);
+    if (!command) return UsageError(help.name, "unknown command '" + names[0] + "'");
+    return PrintText(CommandHelpText(*command));
+}
+
+}  // namespace
+
+std::optional<int> AnswerHelpRequest(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return std::nullopt;
+    if (IsHelpOption(arguments[0])) {
+        if (arguments.size() > 1) return TopUsageError("too many arguments");
+        return PrintText(CommandListText());
+    }
+    const CommandHelp* command = FindCommandHelp(arguments[0]);
+    if (!command) return std::nullopt;
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    if (AsksForHelp(*command, rest)) return PrintText(CommandHelpText(*command));
+    if (command->name == "help") return AnswerHelpCommand(*command, rest);
+    return std::nullopt;
+}
+
+}  // namespace tavik::cli
