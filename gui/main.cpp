@@ -6,6 +6,7 @@
 
 #include "editor/MainWindow.h"
 #include "editor/ZoomOption.h"
+#include "icon/AppIcon.h"
 #include "view/Fonts.h"
 #include "view/ZoomStyle.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     tavik::UseZoomStyle();
     QApplication::setApplicationName(QStringLiteral("TAVIK"));
     QApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
+    QApplication::setWindowIcon(tavik::AppIcon());  // for every window, the dialogs too
     const QStringList rest = tavik::TakeZoomOption(QApplication::arguments().mid(1)).rest;
     tavik::MainWindow window(rest.join(QLatin1Char(' ')));
     if (zoom.zoom != 0) window.setZoom(zoom.zoom);  // forced, and not remembered

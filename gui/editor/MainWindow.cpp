@@ -12,6 +12,7 @@
 
 #include "editor/ModalReturnWatcher.h"
 #include "files/Prototype.h"
+#include "icon/AppIcon.h"
 #include "view/Fonts.h"
 #include "view/SurfaceWidget.h"
 #include "view/Zoom.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(QString commandLineText, QWidget* parent)
     // defaults live in sharedPaths_.
     setObjectName(QStringLiteral("TAVIK"));
     setWindowTitle(QStringLiteral("TAVIK"));
+    setWindowIcon(AppIcon());
     setFont(WindowFont());
     prototypePath_ = ReadPrototypePath();  // prototype.txt in the current folder
 
@@ -250,6 +252,8 @@ void MainWindow::buildMenus() {
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redo_ = addItem(edit, "Retablir", QStringLiteral("&Redo"), &MainWindow::redo);
     redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo_->setToolTip(QStringLiteral("Redo (Ctrl+Y or Ctrl+Shift+Z)"));  // the caption names no key
+    edit->setToolTipsVisible(true);
 
     buildViewMenu(bar);
 

@@ -1,6 +1,8 @@
 #include "icon/AppIcon.h"
 
 #include <QColor>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
 
 #include "model/GraphicsSet.h"
@@ -126,11 +128,42 @@ QImage AppIconImage(int size) {
     }
 }
 
-QIcon AppIcon() {
-    QIcon icon;
-    for (const int size : AppIconSizes()) icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
-    return icon;
-}
+namespace {
+
+// Draws each size when it is asked for, so that no size is kept in memory.
+class AppIconEngine : public QIconEngine {
+public:
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const int size : AppIconSizes()) sizes << QSize(size, size);
+        return sizes;
+    }
+    // The largest size that fits, or the smallest one.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        int best = AppIconSizes().front();
+        for (const int s : AppIconSizes())
+            if (s <= size.width() && s <= size.height()) best = s;
+        return {best, best};
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap = QPixmap::fromImage(AppIconImage(actualSize(size, mode, state).width()));
+        if (pixmap.width() > size.width() || pixmap.height() > size.height())
+            pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return pixmap;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const QPixmap picture = pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state);
+        const QSize shown = picture.size().scaled(rect.size(), Qt::KeepAspectRatio);
+        painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - shown.width()) / 2, (rect.height() - shown.height()) / 2), shown),
+                            picture);
+    }
+    QIconEngine* clone() const override { return new AppIconEngine; }
+    QString key() const override { return QStringLiteral("tavik_app_icon"); }
+};
+
+}  // namespace
+
+QIcon AppIcon() { return QIcon(new AppIconEngine); }
 
 QByteArray AppIconSvg() {
     const Palette palette;

@@ -16,7 +16,7 @@ const std::vector<int>& AppIconSizes();
 // 16 design three times; 32 is the master, 64, 128 and 256 the master 2, 4
 // and 8 times, nearest neighbour. A null image for any other size.
 QImage AppIconImage(int size);
-// Every size in one icon.
+// Every size in one icon, each drawn when it is asked for.
 QIcon AppIcon();
 // The 32-pixel master as SVG: one crisp rectangle for each run of equal
 // pixels in a row, viewBox 0 0 32 32.

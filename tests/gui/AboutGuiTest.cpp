@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "about/AboutBox.h"
+#include "icon/AppIcon.h"
 
 using namespace tavik;
 using namespace tavik::testing;
@@ -91,6 +92,37 @@ TEST_F(AboutGui, ShowsTheProgramsNameVersionAndPurpose) {
         EXPECT_EQ(shot.pixelColor(200, 165), QColor(Qt::white));
         QTest::mouseClick(Control<QPushButton>(box, "cmdOK"), Qt::LeftButton);
         EXPECT_FALSE(box->isVisible());
+    })});
+}
+
+// Catches the icon off centre, cut, or drawn from another size, and a margin
+// painted over instead of showing the box behind it.
+TEST_F(AboutGui, ThePictureShowsTheIconAt32PixelsCentred) {
+    about({AnswerDialog("frmAbout", [](QWidget* box) {
+        auto* picture = Control<QLabel>(box, "picIcon");
+        const QImage pixmap = picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(pixmap.size(), QSize(36, 36));
+        const QImage icon = AppIconImage(32).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_TRUE(pixmap.copy(2, 2, 32, 32) == icon) << "the picture's centre is not the 32-pixel icon";
+        // As painted: the box's background in the margin and behind the
+        // icon's transparent pixels, the icon's colours elsewhere.
+        const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), QSize(36, 36));
+        const QRgb background = box->palette().color(QPalette::Window).rgb();
+        int wrong = 0, transparent = 0;
+        QString first;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 36; ++x) {
+                const bool inside = x >= 2 && x < 34 && y >= 2 && y < 34;
+                const QRgb drawn = inside ? icon.pixel(x - 2, y - 2) : 0;
+                transparent += inside && qAlpha(drawn) == 0;
+                const QRgb expected = !inside || qAlpha(drawn) == 0 ? background : drawn;
+                if (shown.pixel(x, y) != expected && wrong++ == 0) first = QStringLiteral("%1, %2").arg(x).arg(y);
+            }
+        EXPECT_EQ(wrong, 0) << "pixels other than the background in the margin or the icon inside it, the first at "
+                            << first.toStdString();
+        EXPECT_GT(transparent, 0);
+        box->close();
     })});
 }
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include "GuiTestSupport.h"
 #include "files/ChooserDialog.h"
@@ -99,6 +100,33 @@ TEST_F(UndoGui, StrokesAndButtonsUndoAndRedoFromAnyFocus) {
     EXPECT_EQ(session().set.PatternTable[32][0], 0xF0);
     redoItem->trigger();
     EXPECT_TRUE(session().set == flipped);
+}
+
+// Catches a Redo item whose tooltip is missing, names one key only, is lost
+// when the caption changes, or never shows because the Edit menu hides the
+// tooltips of its items.
+TEST_F(UndoGui, RedoTellsBothItsKeysWhenHovered) {
+    const QString tip = QStringLiteral("Redo (Ctrl+Y or Ctrl+Shift+Z)");
+    auto* edit = Child<QMenu>(*window, "Edition");
+    EXPECT_TRUE(edit->toolTipsVisible());
+    PaintStroke(2);
+    for (bool canRedo : {false, true}) {
+        SCOPED_TRACE(canRedo);
+        if (canRedo) Key(Qt::Key_Z);
+        ExpectMenu(canRedo ? "&Undo" : "&Undo Paint", canRedo ? "&Redo Paint" : "&Redo");
+        EXPECT_EQ(redoItem->toolTip(), tip);
+        // The menu opened from the menu bar, and the mouse resting on the item.
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(edit->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, 2000));
+        const QPoint at = edit->actionGeometry(redoItem).center();
+        QHelpEvent hover(QEvent::ToolTip, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &hover);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), tip);
+        QToolTip::hideText();
+        edit->close();
+    }
 }
 
 // Undo restores what a button destroyed and selects the one character or
