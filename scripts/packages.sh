@@ -8,6 +8,8 @@ TEST_PACKAGES="libgtest-dev libbenchmark-dev libz80ex-dev pasmo z80asm cc65 popp
 # cpack's Debian package: dpkg-shlibdeps (dpkg-dev) and file find the
 # binaries' dependencies; the package check validates the desktop entry.
 TEST_PACKAGES="$TEST_PACKAGES dpkg-dev file desktop-file-utils"
+# groff renders the man pages for their check (no warnings, 80 columns).
+TEST_PACKAGES="$TEST_PACKAGES groff-base"
 
 ensure_packages() {
     local missing=()

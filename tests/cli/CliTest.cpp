@@ -326,7 +326,8 @@ TEST_F(CliTest, BadUsageExitsTwoWithUsage) {
         const Result result = run(args);
         EXPECT_EQ(result.code, 2);
         EXPECT_EQ(result.err.rfind("tavik-cli: ", 0), 0u) << result.err;
-        EXPECT_NE(result.err.find("Usage: tavik-cli"), std::string::npos);
+        const bool outside = args.empty() || args[0] == "frobnicate" || args[0] == "--version";
+        EXPECT_TRUE(tavik::test_support::IsUsageError(result.err, outside ? "" : args[0]));
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(fs::exists(out));
     }

@@ -55,6 +55,22 @@ inline CliResult RunCli(const std::filesystem::path& folder, const std::vector<s
     return result;
 }
 
+// Whether err is what bad usage of command prints (command "": bad usage
+// outside any command): one line with the reason, then the usage of that
+// command only, ending where its help is; never the list of commands.
+inline ::testing::AssertionResult IsUsageError(const std::string& err, const std::string& command) {
+    const std::size_t reasonEnd = err.find('\n');
+    const std::string usage = err.substr(reasonEnd == std::string::npos ? err.size() : reasonEnd + 1);
+    const std::string start = "Usage: tavik-cli " + (command.empty() ? std::string("COMMAND [ARGS]\n") : command + " ");
+    const std::string end = command.empty() ? "\nTry 'tavik-cli --help' for the list of commands.\n"
+                                            : "\nTry 'tavik-cli help " + command + "' for more.\n";
+    if (err.rfind("tavik-cli: ", 0) != 0 || usage.rfind(start, 0) != 0 || usage.size() < end.size() ||
+        usage.compare(usage.size() - end.size(), end.size(), end) != 0 || usage.find("tavik-cli: ") != std::string::npos ||
+        usage.find("Commands:") != std::string::npos)
+        return ::testing::AssertionFailure() << "not the usage error of '" << command << "':\n" << err;
+    return ::testing::AssertionSuccess();
+}
+
 // A test with a temporary folder of its own for tavik-cli's files.
 class CliFolderTest : public ::testing::Test {
 protected:

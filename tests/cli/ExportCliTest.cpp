@@ -154,7 +154,7 @@ TEST_F(ExportCli, BadUsageExitsTwoAndWritesNothing) {
         const Result result = run(args);
         EXPECT_EQ(result.code, 2);
         EXPECT_EQ(result.err.rfind("tavik-cli: " + args[0] + ": ", 0), 0u) << result.err;
-        EXPECT_NE(result.err.find("Usage: tavik-cli"), std::string::npos);
+        EXPECT_TRUE(tavik::test_support::IsUsageError(result.err, args[0]));
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(listing(), std::vector<std::string>{"in.dat"});
     }

@@ -238,7 +238,7 @@ TEST_F(FontCliTest, BadUsageExitsTwoWithUsage) {
         const Result result = run(args);
         EXPECT_EQ(result.code, 2);
         EXPECT_EQ(result.err.rfind("tavik-cli: " + args.front() + ": ", 0), 0u) << result.err;
-        EXPECT_NE(result.err.find("Usage: tavik-cli"), std::string::npos);
+        EXPECT_TRUE(tavik::test_support::IsUsageError(result.err, args.front()));
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(fs::exists(fcv));
         EXPECT_FALSE(fs::exists(dat));

@@ -91,7 +91,7 @@ TEST_F(RomCli, BadUsageExitsTwoAndWritesNothing) {
         if (!reasons[i].empty()) {
             EXPECT_EQ(result.err.substr(0, reasons[i].size()), reasons[i]) << i;
         }
-        EXPECT_NE(result.err.find("Usage: tavik-cli"), std::string::npos) << i;
+        EXPECT_TRUE(tavik::test_support::IsUsageError(result.err, "rom")) << i;
     }
     EXPECT_EQ(listing(), std::vector<std::string>{"in.dat"});
 }
