@@ -22,8 +22,12 @@ install(FILES ${kit_build}/tavik_coleco.lib ${kit_build}/tavik_msx.lib
 
 install(FILES packaging/tavik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY gui/icon/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES cli/completion/tavik-cli.bash RENAME tavik-cli
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+# One file completes both programs; bash-completion loads it by the name of
+# the program being completed, so it goes in under both names.
+foreach(program tavik-cli tavik)
+  install(FILES cli/completion/tavik-cli.bash RENAME ${program}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+endforeach()
 
 # The man pages, compressed as Debian keeps them (-n: no name or time
 # stamp, so the same page gives the same bytes).

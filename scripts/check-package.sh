@@ -52,6 +52,7 @@ expected=(
     usr/share/icons/hicolor/scalable/apps/tavik.svg
     usr/share/man/man1/tavik.1.gz usr/share/man/man1/tavik-cli.1.gz
     usr/share/bash-completion/completions/tavik-cli
+    usr/share/bash-completion/completions/tavik
 )
 for n in 16 24 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${n}x${n}/apps/tavik.png"); done
 for path in "${expected[@]}"; do
