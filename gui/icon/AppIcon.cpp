@@ -35,23 +35,50 @@ constexpr const char* kDesign32[32] = {
     "15554445553333311445554441......",
     "1444555444333331B114445551......",
     "14445554443333331BB1145551......",
-    "14445554443333331BBB915551......",
-    "155544455577777741B8891441......",
-    "15554445557777774166889141......",
-    "15554445557777774416688911......",
-    "14445554445554445551668891......",
-    "144455544455544455541668891.....",
-    "14445554445554445554416688F1....",
-    "1111111111111111111111166EEF1...",
-    ".......................1EEEE91..",
-    "........................1EEDD91.",
+    "14445554443333331BBBB15551......",
+    "155544455577777741BB981441......",
+    "155544455577777741B6898141......",
+    "15554445557777774416689811......",
+    "14445554445554445551668981......",
+    "144455544455544455541668981.....",
+    "1444555444555444555441668981....",
+    "11111111111111111111111668EE1...",
+    ".......................16EFED1..",
+    "........................1EEDDD1.",
     ".........................1DDDD1.",
-    "..........................1DD1..",
-    "...........................11...",
+    "..........................1DDD1.",
+    "...........................1111.",
     "................................",
 };
 
-// Drawn again for 16 pixels, where the 32 design scaled down would blur.
+// Drawn again for 24 and 16 pixels, where the master scaled down would blur.
+constexpr const char* kDesign24[24] = {
+    "111111111111111111......",
+    "155445544554455441......",
+    "155445544554455441......",
+    "144FFFFFFFFFFFF551......",
+    "144FFFFFFFFFFFF551......",
+    "155BBBBBBBBBBBB441......",
+    "155BBBBBBBBBBBB441......",
+    "1445544BBBB5544551......",
+    "1445544BBBB5544551......",
+    "155445533334455441......",
+    "155445533311455441......",
+    "14455443331B114551......",
+    "144554433331BB1151......",
+    "155445577771BBB811......",
+    "1554455777741B8981......",
+    "1445544554451668981.....",
+    "14455445544551668981....",
+    "111111111111111668981...",
+    "...............1668EE1..",
+    "................16EFED1.",
+    ".................1EEDD1.",
+    "..................1DDD1.",
+    "...................1111.",
+    "........................",
+};
+
 constexpr const char* kDesign16[16] = {
     "111111111111....",
     "155445544551....",
@@ -62,13 +89,13 @@ constexpr const char* kDesign16[16] = {
     "15544BB44551....",
     "144553311441....",
     "14455331B111....",
-    "155447741BB1....",
-    "155447741B891...",
+    "155447741B91....",
+    "1554477416891...",
     "11111111116891..",
-    "..........16EF1.",
-    "...........1ED91",
-    "............1D1.",
-    ".............1..",
+    "..........168E1.",
+    "...........1EF1.",
+    "............111.",
+    "................",
 };
 
 template <std::size_t N>
@@ -83,6 +110,7 @@ constexpr bool WellFormed(const char* const (&rows)[N]) {
     return true;
 }
 static_assert(WellFormed(kDesign32), "each row of the 32 design: 32 characters of '.', '1'..'9', 'A'..'F'");
+static_assert(WellFormed(kDesign24), "each row of the 24 design: 24 characters of '.', '1'..'9', 'A'..'F'");
 static_assert(WellFormed(kDesign16), "each row of the 16 design: 16 characters of '.', '1'..'9', 'A'..'F'");
 
 QRgb PixelColor(const Palette& palette, char c) {
@@ -91,19 +119,18 @@ QRgb PixelColor(const Palette& palette, char c) {
     return DisplayColor(palette, colorNumber) | 0xFF000000u;
 }
 
-// The design enlarged `scale` times, nearest neighbour, inside a transparent
-// margin.
+// The design enlarged `scale` times, nearest neighbour.
 template <std::size_t N>
-QImage DesignImage(const char* const (&rows)[N], int scale, int margin) {
+QImage DesignImage(const char* const (&rows)[N], int scale) {
     const Palette palette;
-    const int size = int(N) * scale + 2 * margin;
+    const int size = int(N) * scale;
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     for (int y = 0; y < int(N); ++y)
         for (int x = 0; x < int(N); ++x) {
             const QRgb color = PixelColor(palette, rows[y][x]);
             for (int dy = 0; dy < scale; ++dy)
-                for (int dx = 0; dx < scale; ++dx) image.setPixel(margin + x * scale + dx, margin + y * scale + dy, color);
+                for (int dx = 0; dx < scale; ++dx) image.setPixel(x * scale + dx, y * scale + dy, color);
         }
     return image;
 }
@@ -117,13 +144,13 @@ const std::vector<int>& AppIconSizes() {
 
 QImage AppIconImage(int size) {
     switch (size) {
-    case 16: return DesignImage(kDesign16, 1, 0);
-    case 24: return DesignImage(kDesign16, 1, 4);
-    case 32: return DesignImage(kDesign32, 1, 0);
-    case 48: return DesignImage(kDesign16, 3, 0);
-    case 64: return DesignImage(kDesign32, 2, 0);
-    case 128: return DesignImage(kDesign32, 4, 0);
-    case 256: return DesignImage(kDesign32, 8, 0);
+    case 16: return DesignImage(kDesign16, 1);
+    case 24: return DesignImage(kDesign24, 1);
+    case 32: return DesignImage(kDesign32, 1);
+    case 48: return DesignImage(kDesign24, 2);
+    case 64: return DesignImage(kDesign32, 2);
+    case 128: return DesignImage(kDesign32, 4);
+    case 256: return DesignImage(kDesign32, 8);
     default: return {};
     }
 }

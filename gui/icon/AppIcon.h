@@ -1,6 +1,6 @@
 #pragma once
 // The program's icon, pixel art in the chip's colours: a 32-pixel master
-// design and a 16-pixel one drawn on its own, both in AppIcon.cpp.
+// design and 24- and 16-pixel ones drawn on their own, all in AppIcon.cpp.
 
 #include <QByteArray>
 #include <QIcon>
@@ -12,9 +12,9 @@ namespace tavik {
 // The sizes the icon is drawn at, in pixels: 16 24 32 48 64 128 256.
 const std::vector<int>& AppIconSizes();
 // The icon at one of AppIconSizes() (ARGB32, transparent where nothing is
-// drawn): 16 is the 16 design, 24 the 16 design with a 4-pixel margin, 48 the
-// 16 design three times; 32 is the master, 64, 128 and 256 the master 2, 4
-// and 8 times, nearest neighbour. A null image for any other size.
+// drawn): 16, 24 and 32 are their designs, 48 the 24 design twice, 64, 128
+// and 256 the master 2, 4 and 8 times, nearest neighbour. A null image for
+// any other size.
 QImage AppIconImage(int size);
 // Every size in one icon, each drawn when it is asked for.
 QIcon AppIcon();

@@ -32,12 +32,11 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
     return "none";
 }
 
-// Each pixel a k x k square (with its alpha), inside a transparent margin.
-QImage Enlarged(const QImage& image, int k, int margin = 0) {
-    QImage result(image.size() * k + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32);
-    result.fill(Qt::transparent);
-    for (int y = 0; y < image.height() * k; ++y)
-        for (int x = 0; x < image.width() * k; ++x) result.setPixel(margin + x, margin + y, image.pixel(x / k, y / k));
+// Each pixel a k x k square, with its alpha.
+QImage EnlargedArgb(const QImage& image, int k) {
+    QImage result(image.size() * k, QImage::Format_ARGB32);
+    for (int y = 0; y < result.height(); ++y)
+        for (int x = 0; x < result.width(); ++x) result.setPixel(x, y, image.pixel(x / k, y / k));
     return result;
 }
 
@@ -118,21 +117,23 @@ TEST(AppIconGui, TheSvgHoldsTheMastersPixels) {
     EXPECT_TRUE(painted == Argb(AppIconImage(32))) << "first difference " << FirstDifference(painted, Argb(AppIconImage(32)));
 }
 
-// Catches a large size smoothed or cut from the wrong design, a 24 off
-// centre, and a 16 that is the master shrunk instead of its own drawing.
+// Catches a large size smoothed or enlarged from the wrong design, and a
+// small one that is the master shrunk instead of its own drawing.
 TEST(AppIconGui, SizesAreTheDesignsEnlargedWhole) {
     const QImage master = Argb(AppIconImage(32));
-    const QImage small = Argb(AppIconImage(16));
-    const struct { int size; const QImage* design; int k; int margin; } sizes[] = {
-        {24, &small, 1, 4}, {48, &small, 3, 0}, {64, &master, 2, 0}, {128, &master, 4, 0}, {256, &master, 8, 0},
+    const QImage middle = Argb(AppIconImage(24));
+    const struct { int size; const QImage* design; int k; } sizes[] = {
+        {48, &middle, 2}, {64, &master, 2}, {128, &master, 4}, {256, &master, 8},
     };
     for (const auto& s : sizes) {
-        const QImage expected = Enlarged(*s.design, s.k, s.margin);
+        const QImage expected = EnlargedArgb(*s.design, s.k);
         EXPECT_TRUE(Argb(AppIconImage(s.size)) == expected) << s.size << ": first difference "
                                                            << FirstDifference(Argb(AppIconImage(s.size)), expected);
     }
     EXPECT_TRUE(AppIconImage(20).isNull());
-    EXPECT_FALSE(small == Argb(master.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    for (const int size : {16, 24})
+        EXPECT_FALSE(Argb(AppIconImage(size)) == Argb(master.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)))
+            << size;
 }
 
 // Catches a window without the icon, or with one size only (the window
