@@ -18,6 +18,7 @@ fail() {
 [ $# -eq 2 ] || fail "usage: check-package.sh PACKAGE.deb BUILD"
 deb="$1"
 build="$2"
+source="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 [ -f "$deb" ] || fail "no package $deb"
 cli="$build/cli/tavik-cli"
 [ -x "$cli" ] || fail "no tavik-cli in $build/cli"
@@ -64,7 +65,7 @@ tmp="$(mktemp -d)"
 trap 'rm -rf -- "$tmp"' EXIT
 root="$tmp/root"
 work="$tmp/work"
-mkdir "$root" "$work"
+mkdir "$root" "$work" "$work/game"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x cannot unpack $deb"
 unpacked="$root/usr/bin/tavik-cli"
 
@@ -97,22 +98,27 @@ done
 bash -n "$root/usr/share/bash-completion/completions/tavik-cli" || fail "the bash completion does not parse"
 
 # A game built with the installed kit alone, as its README says.
-cat >"$work/main.c" <<'EOF'
-#include <coleco.h>
-#include "tables.h"
-void main(void) {
-    tavik_vdp_init();
-    tavik_vram_unzx0(NAMEZX0, TAVIK_VRAM_NAME);
-    for (;;) ;
+# A game built with the installed kit and tavik-cli alone: the README's
+# Makefile and main.c, on a graphics file with sprites.
+readme_example() {
+    awk -v name="$1" '
+        $0 == "<!-- example: " name " -->" { on = 1; next }
+        on && /^    / { sub(/^    /, ""); print; started = 1; next }
+        on && /^$/ { if (started) print ""; next }
+        on && started { exit }
+    ' "$source/README.md"
 }
-EOF
-(
-    cd "$work"
-    sdcc -mz80 -c -I "$root/$kit/include" packaged.c
-    sdcc -mz80 -c -I "$root/$kit/include" main.c
-    sdcc -mz80 --no-std-crt0 --code-loc 0x8024 --data-loc 0x7000 -o game.ihx \
-        "$root/$kit/lib/crt0_coleco.rel" packaged.rel main.rel "$root/$kit/lib/tavik_coleco.lib"
-) >"$tmp/kit.log" 2>&1 || fail "a game does not build with the installed kit: $(cat "$tmp/kit.log")"
-[ -s "$work/game.ihx" ] || fail "a game built with the installed kit has no image"
+readme_example Makefile >"$work/game/Makefile"
+readme_example main.c >"$work/game/main.c"
+grep -q '^game.rom:' "$work/game/Makefile" || fail "README.md has no example Makefile"
+grep -q 'tavik_vdp_init' "$work/game/main.c" || fail "README.md has no example main.c"
+cp "$source/tests/fixtures/dat/small-varied.dat" "$work/game/art.dat"
+PATH="$root/usr/bin:$PATH" make -C "$work/game" KIT="$root/$kit" game.rom preview.rom >"$tmp/kit.log" 2>&1 ||
+    fail "the README's game does not build with the installed kit: $(cat "$tmp/kit.log")"
+for rom in game.rom preview.rom; do
+    magic="$(head -c 2 "$work/game/$rom" | od -An -tx1 | tr -d ' \n')"
+    [ "$magic" = aa55 ] || [ "$magic" = 55aa ] || fail "the README's $rom is no ColecoVision image (first bytes $magic)"
+done
+[ "$(stat -c %s "$work/game/game.rom")" -eq 32768 ] || fail "the README's game.rom is not 32 KB"
 
 echo "check-package: $deb is tavik $version with every file; the unpacked copy runs"

@@ -4,7 +4,7 @@
 BUILD_PACKAGES="cmake ninja-build g++ lld qt6-base-dev fonts-dejavu-core sdcc"
 # clang with its sanitizer and libFuzzer runtimes, and llvm for the
 # symbolizer that names the lines in sanitizer reports.
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libz80ex-dev pasmo z80asm cc65 poppler-utils clang libclang-rt-14-dev llvm openmsx openmsx-data cbios"
+TEST_PACKAGES="make libgtest-dev libbenchmark-dev libz80ex-dev pasmo z80asm cc65 poppler-utils clang libclang-rt-14-dev llvm openmsx openmsx-data cbios"
 # cpack's Debian package: dpkg-shlibdeps (dpkg-dev) and file find the
 # binaries' dependencies; the package check validates the desktop entry.
 TEST_PACKAGES="$TEST_PACKAGES dpkg-dev file desktop-file-utils"
