@@ -79,7 +79,8 @@ private:
         in >> request;
         const std::vector<std::string> args = arguments(line.substr(line.find(request) + request.size()));
         if (request == "TH" || request == "PP" || request == "TP" || request == "RS" || request == "RE" ||
-            request == "nf" || request == "fi" || request == "br" || request == "nh" || request == "ad")
+            request == "nf" || request == "fi" || request == "br" || request == "nh" || request == "ad" ||
+            request == "PD")
             return;
         if (request == "SH" || request == "SS") {
             std::string title;
