@@ -96,8 +96,8 @@ complete_line() {
         fi
         asked=""
         . "$completion" || exit 1
-        spec=$(complete -p "${COMP_WORDS[0]}") || exit 1
-        [[ $spec =~ -F\ ([^ ]+) ]] || exit 1
+        registration=$(complete -p "${COMP_WORDS[0]}") || exit 1
+        [[ $registration =~ -F\ ([^ ]+) ]] || exit 1
         "${BASH_REMATCH[1]}" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
         ((${#COMPREPLY[@]})) && printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort
         [[ -n $asked ]] && echo "$asked"
