@@ -17,13 +17,6 @@ using namespace tavik::testing;
 
 namespace {
 
-template <typename T = QWidget>
-T* Control(QWidget* dialog, const char* name) {
-    T* control = dialog->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
-
 // PATH holds only the given folder while it lives.
 class PathOnly {
 public:

@@ -16,13 +16,6 @@ using namespace tavik::testing;
 
 namespace {
 
-template <typename T = QWidget>
-T* Control(QWidget* dialog, const char* name) {
-    T* control = dialog->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
-
 QStringList Items(QListWidget* list) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
@@ -47,9 +40,7 @@ protected:
         file.write(bytes);
     }
     void writeDat(const QString& name) {
-        GraphicsSet set;
-        EditState state;
-        ResetGraphicsSet(set, state);
+        GraphicsSet set = NewGraphicsSet();
         std::string error;
         ASSERT_TRUE(WriteDatFile(path(name).toStdString(), set, &error)) << error;
     }

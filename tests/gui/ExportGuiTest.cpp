@@ -22,13 +22,6 @@ using namespace tavik::testing;
 
 namespace {
 
-template <typename T = QWidget>
-T* Control(QWidget* dialog, const char* name) {
-    T* control = dialog->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
-
 void TypeAndPressEnter(QWidget* dialog, const QString& text) {
     auto* box = Control<QLineEdit>(dialog, "Text1");
     box->clear();

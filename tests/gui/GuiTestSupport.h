@@ -47,6 +47,14 @@ T* Child(MainWindow& window, const char* name) {
     return child;
 }
 
+// A control of a dialog (or any widget) by its object name.
+template <typename T = QWidget>
+T* Control(QWidget* dialog, const char* name) {
+    T* control = dialog->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
 inline void Click(MainWindow& window, const char* buttonName) {
     QTest::mouseClick(Child<QPushButton>(window, buttonName), Qt::LeftButton);
 }

@@ -19,13 +19,6 @@ using namespace tavik::testing;
 
 namespace {
 
-template <typename T = QWidget>
-T* Control(QWidget* dialog, const char* name) {
-    T* control = dialog->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
-
 // A message box whose text starts with prefix, answered OK.
 ModalScript::Step AnswerMessageStarting(QString prefix) {
     return [=](QWidget* modal) {

@@ -26,13 +26,6 @@ using namespace tavik::testing;
 
 namespace {
 
-template <typename T = QWidget>
-T* Control(QWidget* dialog, const char* name) {
-    T* control = dialog->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
-
 // Picks the paper by typing its first letter into the box, as a user may.
 void ChoosePaper(QWidget* form, const char* letter) {
     auto* box = Control<QComboBox>(form, "PaperSize");
