@@ -19,21 +19,14 @@ namespace {
 
 using namespace tavik;
 
-GraphicsSet NewDocument() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    return set;
-}
-
 GraphicsSet FontSet() {
-    GraphicsSet set = NewDocument();
+    GraphicsSet set = NewGraphicsSet();
     LoadBuiltInFont(set, 0);  // builtin:1
     return set;
 }
 
 GraphicsSet PhotographSet() {
-    GraphicsSet set = NewDocument();
+    GraphicsSet set = NewGraphicsSet();
     picture::ImportPicture(bench::Photograph(), picture::ImportOptions{}, set);
     return set;
 }
@@ -97,7 +90,7 @@ BENCHMARK(BM_DecodeZx0)->Unit(benchmark::kMicrosecond);
 // table sizes for reference.
 void BM_SetStreams(benchmark::State& state) {
     const int kind = int(state.range(0));
-    const GraphicsSet set = kind == 0 ? NewDocument() : kind == 1 ? FontSet() : PhotographSet();
+    const GraphicsSet set = kind == 0 ? NewGraphicsSet() : kind == 1 ? FontSet() : PhotographSet();
     const std::vector<std::uint8_t> tables[] = {ScreenBytes(set), PatternBytes(set), ColorBytes(set)};
     const char* names[] = {"name", "pattern", "color"};
     RleBuffers buffers;

@@ -161,15 +161,8 @@ std::string WhereItEnds(const std::string& path) {
 
 }  // namespace
 
-GraphicsSet NewDocumentTables() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    return set;
-}
-
 bool LoadInput(const std::string& path, GraphicsSet& set) {
-    set = NewDocumentTables();
+    set = NewGraphicsSet();
     const DatLoad load = ReadDatFile(path, set);
     if (!load.loaded) {
         Failure(load.refusal);

@@ -48,8 +48,6 @@ private:
 // the reason of the usage error ("missing output file").
 std::string InputOutputUsage(const std::vector<std::string>& files);
 
-// The tables of a new document.
-GraphicsSet NewDocumentTables();
 // Loads a graphics file as the editor opens it, over the tables of a new
 // document. On refusal prints it and returns false; a file that ends early
 // is loaded with a warning.

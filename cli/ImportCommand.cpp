@@ -76,7 +76,7 @@ int RunImport(const std::vector<std::string>& args) {
 
     GraphicsSet set;
     if (job.base.empty())
-        set = NewDocumentTables();
+        set = NewGraphicsSet();
     else if (!LoadInput(job.base, set))
         return 1;
     picture::RgbaImage image;

@@ -23,7 +23,7 @@ int RunNew(const std::vector<std::string>& args) {
         if (const std::string refusal = ExistingOutputRefusal(out); !refusal.empty()) return Failure(refusal);
     }
     std::string error;
-    if (!WriteOutput(out, DatFileBytes(NewDocumentTables()), &error)) return Failure(error);
+    if (!WriteOutput(out, DatFileBytes(NewGraphicsSet()), &error)) return Failure(error);
     return 0;
 }
 

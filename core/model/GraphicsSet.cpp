@@ -25,6 +25,13 @@ void ResetGraphicsSet(GraphicsSet& set, EditState& state) {
     state.Modified = false;
 }
 
+GraphicsSet NewGraphicsSet() {
+    GraphicsSet set;
+    EditState state;
+    ResetGraphicsSet(set, state);
+    return set;
+}
+
 namespace {
 bool InCharacterRange(int car, int y) { return car >= 0 && car < kCharacters && y >= 0 && y < kCharacterRows; }
 }  // namespace

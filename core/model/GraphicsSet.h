@@ -61,6 +61,8 @@ struct EditState {
 // Initial contents of every table; clears Modified. DatPath is cleared by the
 // caller that owns the shared paths.
 void ResetGraphicsSet(GraphicsSet& set, EditState& state);
+// The tables of a new document.
+GraphicsSet NewGraphicsSet();
 
 // Read-only queries. Out-of-range arguments never read outside the tables:
 // they answer 0.

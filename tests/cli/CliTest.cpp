@@ -41,9 +41,7 @@ namespace {
 // The set drawn by the render tests: character 9 (row 0 pattern 0x81, dark
 // blue on grey) in screen cell (1, 0); sprite 3 with its top-left pixel set.
 GraphicsSet SampleSet() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
+    GraphicsSet set = NewGraphicsSet();
     set.NameTable[1][0] = 9;
     set.PatternTable[9][0] = 0x81;
     set.ColorTable[9][0] = 0x4E;
@@ -110,9 +108,7 @@ TEST_F(CliTest, PrintsVersionAndHelp) {
 // Catches new replacing a file without being told to, and --force not
 // replacing it whole.
 TEST_F(CliTest, NewReplacesAFileOnlyWithForce) {
-    GraphicsSet fresh;
-    EditState state;
-    ResetGraphicsSet(fresh, state);
+    const GraphicsSet fresh = NewGraphicsSet();
     const std::string expected = DatFileBytes(fresh);
 
     const std::string out = file("new.dat");

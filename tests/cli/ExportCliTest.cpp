@@ -33,9 +33,7 @@ namespace {
 
 // Varied lines on the screen, sprites 0..9 used.
 GraphicsSet GameSet() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
+    GraphicsSet set = NewGraphicsSet();
     for (int x = 0; x < kScreenColumns; ++x)
         for (int y = 0; y < kScreenRows; ++y) set.NameTable[x][y] = Byte(x < y ? y : 0x20);
     for (int c = 0; c < 96; ++c) set.PatternTable[c].fill(Byte(c));

@@ -31,9 +31,7 @@ const std::string kFixture = TAVIK_FIXTURES "/fcv/small.fcv";
 
 // A graphics file whose every pattern row differs from a new document's.
 GraphicsSet SampleSet() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
+    GraphicsSet set = NewGraphicsSet();
     for (int n = 0; n < kCharacters; ++n)
         for (int r = 0; r < kCharacterRows; ++r) set.PatternTable[n][r] = Byte(n * 8 + r) | 0x81;
     set.ColorTable[65].fill(0x1F);

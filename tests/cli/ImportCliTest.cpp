@@ -27,16 +27,9 @@ using Result = tavik::test_support::CliResult;
 
 namespace {
 
-GraphicsSet NewSet() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    return set;
-}
-
 GraphicsSet RandomSet(unsigned seed, int used) {
     std::mt19937 random(seed);
-    GraphicsSet set = NewSet();
+    GraphicsSet set = NewGraphicsSet();
     for (int n = 0; n < used; ++n)
         for (int y = 0; y < 8; ++y) {
             set.PatternTable[std::size_t(n)][std::size_t(y)] = Byte(random());
@@ -51,7 +44,7 @@ GraphicsSet RandomSet(unsigned seed, int used) {
 // A title-like screen: a frame of one character, a few letters in colour 0
 // rows, the rest the new document's blank.
 GraphicsSet TitleSet() {
-    GraphicsSet set = NewSet();
+    GraphicsSet set = NewGraphicsSet();
     set.PatternTable[1] = {0xFF, 0x81, 0xBD, 0xA5, 0xA5, 0xBD, 0x81, 0xFF};
     set.ColorTable[1].fill(0xF4);
     set.PatternTable[65] = {0x18, 0x24, 0x42, 0x7E, 0x42, 0x42, 0x00, 0x00};
@@ -80,7 +73,7 @@ TEST_F(ImportCli, RenderImportRenderGivesTheSamePicture) {
         GraphicsSet set;
     };
     const Case cases[] = {
-        {"new", NewSet()},
+        {"new", NewGraphicsSet()},
         {"title", TitleSet()},
         {"random-256", RandomSet(11, 256)},
         {"random-17", RandomSet(12, 17)},
@@ -131,7 +124,7 @@ TEST_F(ImportCli, RefusalsWriteNothing) {
 
     std::string err;
     ASSERT_EQ(run({"import", "large.png", "out.dat", "--fit"}, &err), 0) << err;
-    GraphicsSet set = NewSet();
+    GraphicsSet set = NewGraphicsSet();
     ASSERT_TRUE(ReadDatFile(file("out.dat"), set).loaded);
     // 300 x 100 fits as 256 x 85: rows 0..84 white, 85.. black.
     const int white = set.NameTable[0][0], edge = set.NameTable[0][10], black = set.NameTable[0][11];
@@ -150,7 +143,7 @@ TEST_F(ImportCli, RangeOverBaseKeepsTheRest) {
     ASSERT_EQ(run({"render", "picture.dat", "picture.png"}), 0);
     std::string err;
     ASSERT_EQ(run({"import", "picture.png", "out.dat", "--chars", "128-255", "--base", "base.dat"}, &err), 0) << err;
-    GraphicsSet imported = NewSet();
+    GraphicsSet imported = NewGraphicsSet();
     ASSERT_TRUE(ReadDatFile(file("out.dat"), imported).loaded);
     GraphicsSet expected = base;
     expected.NameTable = imported.NameTable;

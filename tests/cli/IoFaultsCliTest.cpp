@@ -41,9 +41,7 @@ protected:
     void SetUp() override {
         CliFolderTest::SetUp();
         ASSERT_TRUE(GiveToOrdinaryUser(dir_.string()));
-        GraphicsSet set;
-        EditState state;
-        ResetGraphicsSet(set, state);
+        GraphicsSet set = NewGraphicsSet();
         Spit(file("art.dat"), DatFileBytes(set));
         QImage picture(16, 16, QImage::Format_RGB32);
         picture.fill(Qt::blue);

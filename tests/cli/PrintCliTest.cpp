@@ -45,9 +45,7 @@ bool HavePdftoppm() { return Shell("command -v pdftoppm >/dev/null 2>&1") == 0; 
 // columns, 0x42 two colours side by side, 0x43 colour 0 (dark grey), and the
 // last cell of page 1, 0x7F, in green.
 GraphicsSet KnownSet() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
+    GraphicsSet set = NewGraphicsSet();
     set.PatternTable[0x41].fill(0xAA);
     set.ColorTable[0x41].fill(0xF1);
     set.PatternTable[0x42].fill(0xF0);

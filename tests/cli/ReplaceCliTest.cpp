@@ -98,9 +98,7 @@ class ReplaceCli : public CliFolderTest, public ::testing::WithParamInterface<Wr
 protected:
     void SetUp() override {
         CliFolderTest::SetUp();
-        GraphicsSet set;
-        EditState state;
-        ResetGraphicsSet(set, state);
+        GraphicsSet set = NewGraphicsSet();
         set.PatternTable[65].fill(0x3C);
         set.NameTable[2][3] = 65;
         Spit(file("in.dat"), DatFileBytes(set));

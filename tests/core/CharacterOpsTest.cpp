@@ -14,8 +14,7 @@ class CharacterOps : public ::testing::Test {
 protected:
     static constexpr int kN = 65;
     void SetUp() override {
-        EditState state;
-        ResetGraphicsSet(set, state);
+        set = NewGraphicsSet();
         set.PatternTable[kN] = {0x80, 0xC1, 0x22, 0x14, 0x0F, 0x30, 0x41, 0x03};
         for (int r = 0; r < 8; ++r) set.ColorTable[kN][r] = Byte(0x10 * (r + 2) + r);
         set.PatternTable[kN + 1] = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -20,13 +20,6 @@ namespace {
 
 constexpr int kValues = 6976;
 
-GraphicsSet FreshSet() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    return set;
-}
-
 // Every entry of every table differs from its neighbours and from a fresh set.
 GraphicsSet VariedSet() {
     GraphicsSet set;
@@ -158,7 +151,7 @@ TEST(HexValue, ReadsDigitsOfEitherCaseAndCountsOthersAsZero) {
 }
 
 TEST(DatWriter, LaysOutFixedLinesWithLabelsAndUpperCaseHex) {
-    GraphicsSet set = FreshSet();
+    GraphicsSet set = NewGraphicsSet();
     set.NameTable[1][0] = 10;
     const std::string bytes = DatFileBytes(set);
     ASSERT_EQ(bytes.size(), kDatFileSize);
@@ -183,7 +176,7 @@ TEST(DatWriter, LaysOutFixedLinesWithLabelsAndUpperCaseHex) {
 }
 
 TEST(DatWriter, MatchesHandCheckedFixtureByteForByte) {
-    GraphicsSet set = FreshSet();
+    GraphicsSet set = NewGraphicsSet();
     set.NameTable[0][0] = 0x00;
     set.NameTable[17][0] = 0x0A;
     set.NameTable[31][23] = 0xFF;
@@ -208,7 +201,7 @@ TEST(DatWriter, MatchesHandCheckedFixtureByteForByte) {
 
 TEST(DatFile, RoundTripsFreshAndVariedSets) {
     TempDir dir;
-    const struct { const char* name; GraphicsSet set; } cases[] = {{"fresh", FreshSet()}, {"varied", VariedSet()}};
+    const struct { const char* name; GraphicsSet set; } cases[] = {{"fresh", NewGraphicsSet()}, {"varied", VariedSet()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file(std::string(c.name) + ".dat");
@@ -262,7 +255,7 @@ TEST(DatFile, RefusedFileReportsThePathAndLeavesTheSet) {
     Spit(dir.file("notes.dat"), "Some notes\nNAME DB $20\n");
     Spit(dir.file("empty.dat"), "");
     std::string huge = DatFileBytes(VariedSet());
-    while (huge.size() <= kMaxDatFileSize) huge += DatFileBytes(FreshSet());
+    while (huge.size() <= kMaxDatFileSize) huge += DatFileBytes(NewGraphicsSet());
     Spit(dir.file("huge.dat"), huge);
     const struct { std::string path; std::string refusal; } cases[] = {
         {dir.file("missing.dat"), "Cannot read " + dir.file("missing.dat") + ": No such file or directory"},
@@ -284,7 +277,7 @@ TEST(DatFile, RefusedFileReportsThePathAndLeavesTheSet) {
     std::string atLimit = DatFileBytes(VariedSet());
     atLimit.resize(kMaxDatFileSize, ' ');
     Spit(dir.file("limit.dat"), atLimit);
-    GraphicsSet set = FreshSet();
+    GraphicsSet set = NewGraphicsSet();
     EXPECT_TRUE(ReadDatFile(dir.file("limit.dat"), set).loaded);
     EXPECT_EQ(set, VariedSet());
 }
@@ -312,7 +305,7 @@ TEST(DatFile, FileEndingEarlyNamesTheFirstIncompleteTable) {
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GraphicsSet set = FreshSet();
+        GraphicsSet set = NewGraphicsSet();
         EXPECT_EQ(ReadDatBytes(c.bytes, set), c.incomplete);
 
         const std::string path = dir.file("cut.dat");
@@ -325,10 +318,10 @@ TEST(DatFile, FileEndingEarlyNamesTheFirstIncompleteTable) {
                                              : "");
     }
     // The tables the file does not reach keep their contents.
-    GraphicsSet set = FreshSet();
+    GraphicsSet set = NewGraphicsSet();
     ReadDatBytes(full.substr(0, 48 * 81), set);
     EXPECT_EQ(set.NameTable, VariedSet().NameTable);
-    EXPECT_EQ(set.PatternTable, FreshSet().PatternTable);
+    EXPECT_EQ(set.PatternTable, NewGraphicsSet().PatternTable);
 }
 
 // Lines ending in LF alone read exactly as their CR LF original; a file with
@@ -350,7 +343,7 @@ TEST(DatFile, LineFeedOnlyFileReadsAsItsOriginal) {
     std::string converted = mixed.substr(0, 81);
     for (const char ch : mixed.substr(81))
         if (ch != '\r') converted += ch;
-    GraphicsSet set = FreshSet();
+    GraphicsSet set = NewGraphicsSet();
     ReadDatBytes(converted, set);
     EXPECT_NE(set, VariedSet());
 }
@@ -359,7 +352,7 @@ TEST(DatFile, WriteIntoAMissingFolderReportsThePath) {
     TempDir dir;
     const std::string path = dir.file("no/such/folder/x.dat");
     std::string error;
-    EXPECT_FALSE(WriteDatFile(path, FreshSet(), &error));
+    EXPECT_FALSE(WriteDatFile(path, NewGraphicsSet(), &error));
     EXPECT_EQ(error, "Cannot write " + path + ": No such file or directory");
 }
 
@@ -384,7 +377,7 @@ TEST(IsDatFile, AcceptsExactlyAnUpperCaseNameAtTheStart) {
 TEST(DatReader, ReadsValuesByPosition) {
     const GraphicsSet base = VariedSet();
     const std::vector<int> seq = Sequence(kValues + 40, 3);
-    const std::string freshFile = DatFileBytes(FreshSet());
+    const std::string freshFile = DatFileBytes(NewGraphicsSet());
 
     // The compact colour section: 32 values, one per group of eight characters.
     std::vector<int> compact(seq.begin(), seq.begin() + 768 + 2048 + 32 + 2048 + 64);
@@ -404,7 +397,7 @@ TEST(DatReader, ReadsValuesByPosition) {
         std::string bytes;
         GraphicsSet expected;
     } cases[] = {
-        {"fresh file", freshFile, FreshSet()},
+        {"fresh file", freshFile, NewGraphicsSet()},
         {"lower-case digits", Line("NAME    DB", {0xFF}).replace(17, 2, "ff"), Expected(base, {255})},
         {"non-digits count as zero", "NAME    DB      $G1,$1,,$Zz,$ 5,$5 " + std::string(44, ' ') + "\r\n",
          Expected(base, {0x01, 0x10, 0x00, 0x05, 0x50})},
@@ -417,7 +410,7 @@ TEST(DatReader, ReadsValuesByPosition) {
          Lines("COLORFUL", seq, 0, 768) + Lines("PATTERN", seq, 768, 2048) + Lines("MCOLOR", seq, 2816, 32),
          Expected(base, std::vector<int>(seq.begin(), seq.begin() + 2848), true)},
         {"cut off in the middle of a line", cutFile, Expected(base, cutValues)},
-        {"last line without CR LF", freshFile.substr(0, kDatFileSize - 2), FreshSet()},
+        {"last line without CR LF", freshFile.substr(0, kDatFileSize - 2), NewGraphicsSet()},
         {"whole piece without $ carries nothing",
          Line("NAME    DB", {1, 2}) + std::string(79, ';') + "\r\n" + Line("        DB", {3}),
          Expected(base, {1, 2, 3})},
@@ -465,7 +458,7 @@ TEST(DatReader, SurvivesArbitraryBytes) {
         std::string bytes(random() % 40000, ' ');
         for (char& ch : bytes) ch = alphabet[random() % alphabet.size()];
         if (round % 3 == 0) bytes.insert(0, std::string(81 * (random() % 4), ' ') + "COLOR$");
-        GraphicsSet set = FreshSet();
+        GraphicsSet set = NewGraphicsSet();
         ReadDatBytes(bytes, set);
     }
 }

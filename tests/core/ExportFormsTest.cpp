@@ -32,17 +32,10 @@ std::string Fixture(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-GraphicsSet FreshSet() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    return set;
-}
-
 // Lines, runs and varied cells on the screen, a font-like pattern table,
 // sprites 0..9 used.
 GraphicsSet GameSet() {
-    GraphicsSet set = FreshSet();
+    GraphicsSet set = NewGraphicsSet();
     for (int x = 0; x < kScreenColumns; ++x)
         for (int y = 0; y < kScreenRows; ++y) set.NameTable[x][y] = Byte(x < y ? y : (x * y) % 7 == 0 ? 0x20 : x);
     for (int c = 0; c < 128; ++c)
@@ -139,10 +132,10 @@ TEST(CExportForms, ConstAndPrefixChangeTheDeclarationsOnly) {
 // missing extern or define, const on one side only, and a guard that does not
 // close.
 TEST(CExportForms, HeaderDeclaresEveryArrayWithItsLength) {
-    GraphicsSet sprite0 = FreshSet();
+    GraphicsSet sprite0 = NewGraphicsSet();
     sprite0.SpritePatternTable[0][0] = 0x80;
     RleBuffers buffers;
-    EXPECT_EQ(CHeaderText(FreshSet(), {}, "fresh.h", buffers), Fixture("fresh.h"));
+    EXPECT_EQ(CHeaderText(NewGraphicsSet(), {}, "fresh.h", buffers), Fixture("fresh.h"));
     EXPECT_EQ(CHeaderText(sprite0, {.encoding = TableEncoding::Rle, .constant = true, .prefix = "TITLE_"},
                           "out/title.h", buffers),
               Fixture("sprite0-rle-const-title.h"));
@@ -171,7 +164,7 @@ TEST(CExportForms, PrefixIsAnIdentifierStart) {
 // keeps: catches a label without its global mark, a value in another base,
 // ".end" where the assembler rejects it, and a lost attribute comment.
 TEST(AsmExportForms, EachSyntaxWritesItsOwnLabelsAndData) {
-    GraphicsSet sprite0 = FreshSet();
+    GraphicsSet sprite0 = NewGraphicsSet();
     sprite0.SpritePatternTable[0][0] = 0x80;
     const std::string banner = Fixture("fresh.asm").substr(0, 8 * 48);
     ASSERT_EQ(banner.substr(banner.size() - 5), "***\r\n");

@@ -22,16 +22,9 @@ std::string Fixture(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-GraphicsSet FreshSet() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    return set;
-}
-
 // Every screen cell of line y holds y: an encoded line is 0x9F, y.
 GraphicsSet LineNumberedScreen() {
-    GraphicsSet set = FreshSet();
+    GraphicsSet set = NewGraphicsSet();
     for (int x = 0; x < kScreenColumns; ++x)
         for (int y = 0; y < kScreenRows; ++y) set.NameTable[x][y] = Byte(y);
     return set;
@@ -78,11 +71,11 @@ void ExpectSameText(const std::string& actual, const std::string& expected) {
 // of 15, a sprite part for colours alone, a sprite table ending at the first
 // used sprite instead of the last, and a range that shortens the plain screen.
 TEST(CExport, WholeFilesMatchTheHandCheckedOnes) {
-    GraphicsSet line0 = FreshSet();
+    GraphicsSet line0 = NewGraphicsSet();
     line0.NameTable[0][0] = 0x41;
-    GraphicsSet sprite63 = FreshSet();
+    GraphicsSet sprite63 = NewGraphicsSet();
     sprite63.SpritePatternTable[63][31] = 0x01;  // only its last byte: still used
-    GraphicsSet sprite0 = FreshSet();
+    GraphicsSet sprite0 = NewGraphicsSet();
     sprite0.SpritePatternTable[0] = {0x00, 0x00, 0x03, 0x0F, 0x1F, 0x3F, 0x3F, 0x7F, 0x7F, 0x3F, 0x3F,
                                      0x1F, 0x0F, 0x03, 0x00, 0x00, 0x00, 0x00, 0xC0, 0xF0, 0xF8, 0xFC,
                                      0xFC, 0xFE, 0xFE, 0xFC, 0xFC, 0xF8, 0xF0, 0xC0, 0x00, 0x00};
@@ -92,10 +85,10 @@ TEST(CExport, WholeFilesMatchTheHandCheckedOnes) {
         std::string text;
         std::string expected;
     } cases[] = {
-        {"fresh set", CText(FreshSet(), false), Fixture("fresh.c")},
-        {"fresh set, range 5..7 without RLE", CText(FreshSet(), false, 5, 7), Fixture("fresh.c")},
+        {"fresh set", CText(NewGraphicsSet(), false), Fixture("fresh.c")},
+        {"fresh set, range 5..7 without RLE", CText(NewGraphicsSet(), false, 5, 7), Fixture("fresh.c")},
         // NAMERLE is a stream of exactly 15 bytes: one line, then the next block.
-        {"fresh set, RLE", CText(FreshSet(), true), Fixture("fresh-rle.c")},
+        {"fresh set, RLE", CText(NewGraphicsSet(), true), Fixture("fresh-rle.c")},
         {"RLE of screen line 0 alone", CText(line0, true, 0, 0), Fixture("namerle-line0.c")},
         {"only sprite 63", CText(sprite63, false), Fixture("fresh.c") + Fixture("sprite63-tail.c")},
         {"only sprite 0, RLE", CText(sprite0, true), Fixture("fresh-rle.c") + Fixture("sprite0-rle-tail.c")},
@@ -138,7 +131,7 @@ TEST(CExport, EncodedScreenHoldsTheCorrectedLineRange) {
 // colours: catches the first used sprite taken for the last, and an encoded
 // sprite table that runs on past it.
 TEST(CExport, SpritePartEndsAtTheLastUsedSprite) {
-    GraphicsSet set = FreshSet();
+    GraphicsSet set = NewGraphicsSet();
     set.SpritePatternTable[2][5] = 0x18;
     set.SpritePatternTable[40][0] = 0x80;
     set.SpriteColorTable[63] = 3;  // a colour alone does not count
@@ -159,11 +152,11 @@ TEST(CExport, SpritePartEndsAtTheLastUsedSprite) {
 // Catches a sprite part for colours alone, the 16th byte of a line followed
 // by a comma, and attribute lines only up to the last used sprite.
 TEST(AsmExport, WholeFilesMatchTheHandCheckedOnes) {
-    GraphicsSet sprite0 = FreshSet();
+    GraphicsSet sprite0 = NewGraphicsSet();
     sprite0.SpritePatternTable[0][0] = 0x80;
     const std::string fresh = Fixture("fresh.asm");
     const std::string end = "\r\n\t.end\r\n";
     ASSERT_GT(fresh.size(), end.size());
-    ExpectSameText(AsmSourceText(FreshSet()), fresh);
+    ExpectSameText(AsmSourceText(NewGraphicsSet()), fresh);
     ExpectSameText(AsmSourceText(sprite0), fresh.substr(0, fresh.size() - end.size()) + Fixture("sprite0-tail.asm"));
 }

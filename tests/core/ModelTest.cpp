@@ -41,9 +41,7 @@ TEST(ResetGraphicsSet, GivesEveryTableItsInitialValue) {
 }
 
 TEST(Queries, ReadTheTablesAndNeverOutsideThem) {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
+    GraphicsSet set = NewGraphicsSet();
     set.PatternTable[255][7] = 0xC3;
     set.ColorTable[255][7] = 0xF1;
     EXPECT_EQ(lepattern(set, 255, 7), 0xC3);

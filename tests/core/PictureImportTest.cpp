@@ -14,13 +14,6 @@ using namespace tavik::picture;
 
 namespace {
 
-GraphicsSet NewSet() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    return set;
-}
-
 RgbaImage FromRaster(const Raster& raster) {
     RgbaImage image(raster.width(), raster.height());
     for (int y = 0; y < raster.height(); ++y)
@@ -43,7 +36,7 @@ Rgb32 Shown(int color) { return DisplayColor(Palette(), color); }
 // random characters in first..first+used-1.
 GraphicsSet RandomSet(unsigned seed, int first, int used) {
     std::mt19937 random(seed);
-    GraphicsSet set = NewSet();
+    GraphicsSet set = NewGraphicsSet();
     for (int n = first; n < first + used; ++n)
         for (int y = 0; y < 8; ++y) {
             set.PatternTable[std::size_t(n)][std::size_t(y)] = Byte(random());
@@ -124,7 +117,7 @@ TEST(PictureImport, TransparencyAndColourZeroGrey) {
     RgbaImage image(8, int(std::size(cases)));
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < 8; ++x) image.set(x, y, cases[y].r, cases[y].g, cases[y].b, cases[y].a);
-    GraphicsSet set = NewSet();
+    GraphicsSet set = NewGraphicsSet();
     const ImportReport report = ImportPicture(image, {}, set);
     ASSERT_TRUE(report.imported) << report.refusal;
     const int n = set.NameTable[0][0];
@@ -167,7 +160,7 @@ TEST(PictureImport, OpaquePixelsNeverBecomeColourZero) {
     for (const auto& picture : pictures)
         for (const Dither dither : {Dither::None, Dither::Ordered, Dither::Diffusion}) {
             SCOPED_TRACE(std::string(picture.name) + ", dither " + std::to_string(int(dither)));
-            GraphicsSet set = NewSet();
+            GraphicsSet set = NewGraphicsSet();
             ASSERT_TRUE(ImportPicture(picture.image, {dither, 0, 255, picture.fit}, set).imported);
             const Raster screen = Screen(set);
             int transparent = 0;
@@ -186,7 +179,7 @@ TEST(PictureImport, SmallPictureTopLeftOnBlack) {
             const Rgb32 v = Shown((x / 4 + y) % 2 ? 15 : 1);
             image.set(x, y, int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255));
         }
-    GraphicsSet set = NewSet();
+    GraphicsSet set = NewGraphicsSet();
     set.SpritePatternTable[5][3] = 0x42;
     set.SpriteColorTable[5] = 9;
     const GraphicsSet before = set;
@@ -223,7 +216,7 @@ TEST(PictureImport, SamePatternInOtherColoursIsAnotherCharacter) {
             const Rgb32 v = Shown(x % 8 < 4 || cell >= 4 ? fronts[cell] : 1);
             image.set(x, y, int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255));
         }
-    GraphicsSet set = NewSet();
+    GraphicsSet set = NewGraphicsSet();
     const ImportReport report = ImportPicture(image, {}, set);
     ASSERT_TRUE(report.imported) << report.refusal;
     EXPECT_EQ(report.distinctCells, 6);  // five of the picture, and black
@@ -259,7 +252,7 @@ TEST(PictureImport, RepresentableScreensComeBackExactly) {
         SCOPED_TRACE(c.seed);
         const GraphicsSet source = RandomSet(c.seed, c.first, c.used);
         const Raster expected = Screen(source);
-        GraphicsSet set = NewSet();
+        GraphicsSet set = NewGraphicsSet();
         const ImportReport report = ImportPicture(FromRaster(expected), c.options, set);
         ASSERT_TRUE(report.imported) << report.refusal;
         EXPECT_EQ(report.mergedCells, 0);
@@ -281,7 +274,7 @@ TEST(PictureImport, LargerPictureRefusedOrFitted) {
     RgbaImage image(512, 300);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) image.set(x, y, x % 2 ? 255 : 0, x % 2 ? 255 : 0, x % 2 ? 255 : 0);
-    GraphicsSet set = NewSet();
+    GraphicsSet set = NewGraphicsSet();
     const GraphicsSet before = set;
     ImportReport report = ImportPicture(image, {}, set);
     EXPECT_FALSE(report.imported);
@@ -362,7 +355,7 @@ TEST(PictureImport, MergesDownToTheLimit) {
         int first, last, merged;
     };
     for (const Case c : {Case{0, 255, 301 - 256}, Case{0, 149, 301 - 150}, Case{100, 299 - 100, 301 - 100}}) {
-        GraphicsSet set = NewSet();
+        GraphicsSet set = NewGraphicsSet();
         const ImportReport report = ImportPicture(image, {Dither::None, c.first, c.last, false}, set);
         ASSERT_TRUE(report.imported) << report.refusal;
         EXPECT_EQ(report.distinctCells, 301);  // with the black cells
@@ -400,7 +393,7 @@ TEST(PictureImport, DithersFollowAGradientCloser) {
         return SrgbToLab(back(sum[0]), back(sum[1]), back(sum[2]));
     };
     auto blockError = [&](Dither dither) {
-        GraphicsSet set = NewSet();
+        GraphicsSet set = NewGraphicsSet();
         EXPECT_TRUE(ImportPicture(image, {dither, 0, 255, false}, set).imported);
         const Raster screen = Screen(set);
         double error = 0;

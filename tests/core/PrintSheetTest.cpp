@@ -132,9 +132,7 @@ TEST(PrintSheet, PapersCarryTheirCodesAndSizes) {
 // wrong end, rows or columns transposed, a block not 8 pixels wide, and
 // colour 0 not shown as the palette's dark grey.
 TEST(PrintSheet, PictureShowsEachRowInItsColours) {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
+    GraphicsSet set = NewGraphicsSet();
     const Palette palette;
     const SheetQueries queries = QueriesOf(set, palette);
     const Rgb32 white = DisplayColor(palette, 15), black = DisplayColor(palette, 1);

@@ -11,8 +11,7 @@ namespace {
 class ScreenOps : public ::testing::Test {
 protected:
     void SetUp() override {
-        EditState state;
-        ResetGraphicsSet(set, state);
+        set = NewGraphicsSet();
         for (int c = 0; c < kScreenColumns; ++c)
             for (int r = 0; r < kScreenRows; ++r) set.NameTable[c][r] = Byte(c * kScreenRows + r);  // all different
         set.PatternTable[7][3] = 0x5A;

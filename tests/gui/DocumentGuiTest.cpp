@@ -22,15 +22,8 @@ const QString kSaveYouWorks = QStringLiteral("Do you want to save you works?");
 const QString kUnsavedTitle = QStringLiteral("Warning! Unsaved modification!");
 const QString kJustSelectSave = QStringLiteral("To save your work just select Save item in File menu");
 
-GraphicsSet FreshSet() {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
-    return set;
-}
-
 GraphicsSet VariedSet(int seed) {
-    GraphicsSet set = FreshSet();
+    GraphicsSet set = NewGraphicsSet();
     for (int c = 0; c < kCharacters; ++c)
         for (int r = 0; r < kCharacterRows; ++r) {
             set.PatternTable[c][r] = Byte(c * seed + r * 29);
@@ -108,7 +101,7 @@ protected:
         ASSERT_TRUE(WriteDatFile(path(name).toStdString(), set, &error)) << error;
     }
     GraphicsSet readSet(const QString& name) {
-        GraphicsSet set = FreshSet();
+        GraphicsSet set = NewGraphicsSet();
         const DatLoad load = ReadDatFile(path(name).toStdString(), set);
         EXPECT_TRUE(load.loaded) << load.refusal;
         return set;
@@ -323,7 +316,7 @@ TEST_F(DocumentGui, SaveQuestionWithoutPathSavesThroughSaveAs) {
     Choose(*window, "Fermer");
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(readSet("level1.dat") == edited);
-    EXPECT_TRUE(window->session().set == FreshSet());  // then closed
+    EXPECT_TRUE(window->session().set == NewGraphicsSet());  // then closed
     expectDocument(*window, "", "TAVIK", false);
 }
 
@@ -342,7 +335,7 @@ TEST_F(DocumentGui, CloseResetsTheDocumentAndTheCharacterPasteButtons) {
     Choose(*window, "Fermer");
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(readSet("level1.dat") == edited);  // saved to its path first
-    EXPECT_TRUE(session.set == FreshSet());
+    EXPECT_TRUE(session.set == NewGraphicsSet());
     expectDocument(*window, "", "TAVIK", false);
     EXPECT_FALSE(Child<QPushButton>(*window, "cmd_paste_car")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(*window, "cmd_paste_pattern")->isEnabled());
@@ -455,7 +448,7 @@ TEST_F(DocumentGui, CommandLineDocumentIsReadAtFirstActivation) {
     }
     {  // In quotes the text ends with a quote: ignored.
         auto window = ShowMainWindow("\"" + path("X.DAT") + "\"");
-        EXPECT_TRUE(window->session().set == FreshSet());
+        EXPECT_TRUE(window->session().set == NewGraphicsSet());
         expectDocument(*window, "", "TAVIK", false);
     }
 }
@@ -484,7 +477,7 @@ TEST_F(DocumentGui, RefusedCommandLineFileLeavesANewUntitledDocument) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return script.finished(); }, 3000));
             QTest::qWait(50);
         }
-        EXPECT_TRUE(window->session().set == FreshSet());
+        EXPECT_TRUE(window->session().set == NewGraphicsSet());
         expectDocument(*window, "", "TAVIK", false);
         ExpectViewsMatchTables(*window);
         Edit(*window);  // Save now asks for a name instead of writing the file
@@ -508,7 +501,7 @@ TEST_F(DocumentGui, FileEndingEarlyIsLoadedWithAWarning) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return script.finished(); }, 3000));
         EXPECT_EQ(window->session().set.NameTable, varied.NameTable);
         EXPECT_EQ(window->session().set.PatternTable, varied.PatternTable);
-        EXPECT_EQ(window->session().set.SpriteColorTable, FreshSet().SpriteColorTable);
+        EXPECT_EQ(window->session().set.SpriteColorTable, NewGraphicsSet().SpriteColorTable);
         expectDocument(*window, path("cut.dat"), "TAVIK", false);
     }
     {  // Through Open, over another document: its later tables stay.

@@ -39,9 +39,7 @@ void Choose(MainWindow& window, const char* item) {
 }
 
 GraphicsSet VariedSet(int seed) {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
+    GraphicsSet set = NewGraphicsSet();
     std::mt19937 random{unsigned(seed)};
     for (auto& rows : set.PatternTable)
         for (Byte& b : rows) b = Byte(random());
@@ -389,9 +387,7 @@ TEST_F(IoFaultsGui, CommandLineFileThatCannotBeReadLeavesANewDocument) {
     WriteBytes(huge, QByteArray::fromStdString(DatFileBytes(VariedSet(5))) + QByteArray(12 << 20, ' '));
     WriteBytes(locked, QByteArray::fromStdString(DatFileBytes(VariedSet(6))));
     QFile(locked).setPermissions({});
-    GraphicsSet fresh;
-    EditState state;
-    ResetGraphicsSet(fresh, state);
+    const GraphicsSet fresh = NewGraphicsSet();
     const struct {
         QString file;
         QString reason;

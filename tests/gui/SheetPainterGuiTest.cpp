@@ -36,9 +36,7 @@ PdfPages PagesOf(const QByteArray& pdf) {
 // Catches B5 drawn on ISO B5 (176 x 250 mm), a paper mapped to another
 // size, and a page left out or added.
 TEST(SheetPainter, FourPagesOnEachPaper) {
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
+    GraphicsSet set = NewGraphicsSet();
     const Palette palette;
     const SheetQueries queries{[&](int car, int y) { return lepattern(set, car, y); },
                                [&](int car, int y) { return lecolor(set, car, y); },

@@ -174,9 +174,7 @@ TEST_F(UndoGui, UndoDuringAStrokeEndsAndUndoesIt) {
 TEST_F(UndoGui, ModifiedFollowsTheSavedState) {
     QTemporaryDir dir;
     const QString file = dir.filePath("art.dat");
-    GraphicsSet set;
-    EditState state;
-    ResetGraphicsSet(set, state);
+    GraphicsSet set = NewGraphicsSet();
     std::string error;
     ASSERT_TRUE(WriteDatFile(file.toStdString(), set, &error));
     window = ShowMainWindow(file);
