@@ -61,7 +61,7 @@ int RunExportC(const std::vector<std::string>& args) {
     if (const std::string reason = InputOutputUsage(files); !reason.empty()) return UsageError("export-c", reason);
     const std::string& in = files[0];
     const std::string& out = files[1];
-    if (header && (*header == out || (out != "-" && IsSameFile(*header, out))))
+    if (header && (*header == out || (out != "-" && IsSameOutput(*header, out))))
         return UsageError("export-c", "the header and the C file must be two files");
     if (const std::string refusal = OutputOverInputRefusal(out, FileKind::CExport, in, FileKind::Dat); !refusal.empty())
         return Failure(refusal);

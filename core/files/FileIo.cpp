@@ -11,6 +11,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace tavik {
 namespace {
@@ -258,6 +261,20 @@ bool IsSameFile(const std::string& a, const std::string& b) {
     struct stat first {}, second {};
     return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
+}
+
+bool IsSameOutput(const std::string& a, const std::string& b) {
+    if (IsSameFile(a, b)) return true;
+    const auto place = [](const std::string& path) -> std::optional<std::filesystem::path> {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        if (error) return std::nullopt;
+        std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+        if (error) return std::nullopt;
+        return canonical;
+    };
+    const auto first = place(a), second = place(b);
+    return first && second && *first == *second;
 }
 
 }  // namespace tavik

@@ -49,6 +49,10 @@ bool WriteToDescriptor(int fd, std::string_view bytes, const std::string& name, 
 // Whether both paths name one existing file (same device and inode, symbolic
 // links followed): a hard link or another spelling of a path is the same file.
 bool IsSameFile(const std::string& a, const std::string& b);
+// Whether two outputs would land in one file: IsSameFile, or, where nothing
+// is under either name yet, both spell the same place ("n.c", "./n.c",
+// "sub/../n.c"; the folders' links followed).
+bool IsSameOutput(const std::string& a, const std::string& b);
 
 namespace detail {
 

@@ -139,6 +139,9 @@ TEST_F(ExportCli, BadUsageExitsTwoAndWritesNothing) {
         {"export-c", in, out, "--prefix"},
         {"export-c", in, out, "--header", "-"},
         {"export-c", in, out, "--header", out},
+        // Another spelling of the C file, before either exists.
+        {"export-c", in, out, "--header", file("./out.c")},
+        {"export-c", in, out, "--header", file("sub/../out.c")},
         {"export-c", in, out, "--header"},
         {"export-asm", in, out, "--header", file("out.h")},
         {"export-asm", in, out, "--syntax", "ca65"},
