@@ -80,10 +80,10 @@ int RunExportC(const std::vector<std::string>& args) {
         Warn("--lines limits the encoded screen only; without --rle or --zx0 the whole screen is written");
 
     RleBuffers buffers;
-    if (const int status = WriteCommandOutput(out, FileKind::CExport, force, CSourceText(set, options, buffers)); status)
-        return status;
-    if (!header) return 0;
-    return WriteCommandOutput(*header, FileKind::CExport, force, CHeaderText(set, options, *header, buffers));
+    if (!header) return WriteCommandOutput(out, FileKind::CExport, force, CSourceText(set, options, buffers));
+    const CSourceAndHeader texts = CSourceAndHeaderText(set, options, *header, buffers);
+    if (const int status = WriteCommandOutput(out, FileKind::CExport, force, texts.source); status) return status;
+    return WriteCommandOutput(*header, FileKind::CExport, force, texts.header);
 }
 
 }  // namespace tavik::cli

@@ -96,8 +96,10 @@ void CorrectLineRange(int& startLine, int& endLine) {
     }
 }
 
-std::string CSourceText(const GraphicsSet& set, CExportOptions options, RleBuffers& buffers) {
-    const CExport content = ExportContent(set, options, buffers);
+namespace {
+
+// The C file and the header of the content; the range is already corrected.
+std::string SourceOf(const CExport& content, const CExportOptions& options) {
     const std::string byteType = options.constant ? "const byte " : "byte ";
     std::string out;
     out.reserve(40000);
@@ -125,15 +127,11 @@ std::string CSourceText(const GraphicsSet& set, CExportOptions options, RleBuffe
     return out;
 }
 
-std::string CHeaderText(const GraphicsSet& set, CExportOptions options, std::string_view headerFileName,
-                        RleBuffers& buffers) {
-    const CExport content = ExportContent(set, options, buffers);
+std::string HeaderOf(const CExport& content, const CExportOptions& options, std::string_view headerFileName) {
     const std::string qualifier = options.constant ? "const " : "";
     const std::string guard = HeaderGuard(headerFileName);
     std::vector<std::pair<std::string, std::size_t>> arrays;
     for (const CArray& table : content.tables) arrays.emplace_back(table.name, table.bytes.size());
-    const std::string spritesInit = options.prefix + "SPRITESINIT";
-    if (content.usedSprites) arrays.emplace_back(spritesInit, std::size_t(4 * *content.usedSprites));
 
     std::string out;
     Banner(out, options.encoding);
@@ -142,15 +140,37 @@ std::string CHeaderText(const GraphicsSet& set, CExportOptions options, std::str
     Line(out);
     Line(out, "#include <coleco.h>");
     Line(out);
-    for (const auto& [name, size] : arrays) {
-        if (name == spritesInit) Line(out, "extern " + qualifier + "int " + options.prefix + "SPRITESINITSIZE;");
+    for (const auto& [name, size] : arrays)
         Line(out, "extern " + qualifier + "byte " + name + "[" + std::to_string(size) + "];");
+    if (content.usedSprites) {
+        const std::string spritesInit = options.prefix + "SPRITESINIT";
+        const std::size_t size = std::size_t(4 * *content.usedSprites);
+        Line(out, "extern " + qualifier + "int " + options.prefix + "SPRITESINITSIZE;");
+        Line(out, "extern " + qualifier + "byte " + spritesInit + "[" + std::to_string(size) + "];");
+        arrays.emplace_back(spritesInit, size);
     }
     Line(out);
     for (const auto& [name, size] : arrays) Line(out, "#define " + name + "_SIZE " + std::to_string(size));
     Line(out);
     Line(out, "#endif");
     return out;
+}
+
+}  // namespace
+
+std::string CSourceText(const GraphicsSet& set, CExportOptions options, RleBuffers& buffers) {
+    return SourceOf(ExportContent(set, options, buffers), options);
+}
+
+std::string CHeaderText(const GraphicsSet& set, CExportOptions options, std::string_view headerFileName,
+                        RleBuffers& buffers) {
+    return HeaderOf(ExportContent(set, options, buffers), options, headerFileName);
+}
+
+CSourceAndHeader CSourceAndHeaderText(const GraphicsSet& set, CExportOptions options, std::string_view headerFileName,
+                                      RleBuffers& buffers) {
+    const CExport content = ExportContent(set, options, buffers);
+    return {SourceOf(content, options), HeaderOf(content, options, headerFileName)};
 }
 
 std::string HeaderGuard(std::string_view fileName) {

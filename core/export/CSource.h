@@ -42,6 +42,14 @@ std::string CSourceText(const GraphicsSet& set, CExportOptions options, RleBuffe
 std::string CHeaderText(const GraphicsSet& set, CExportOptions options, std::string_view headerFileName,
                         RleBuffers& buffers);
 
+// Both texts from one encoding of the tables, for a command that writes both.
+struct CSourceAndHeader {
+    std::string source;
+    std::string header;
+};
+CSourceAndHeader CSourceAndHeaderText(const GraphicsSet& set, CExportOptions options, std::string_view headerFileName,
+                                      RleBuffers& buffers);
+
 // The file name upper-cased, every character but a letter or a digit made
 // "_", and "_" put before a leading digit: "title-1.h" gives "TITLE_1_H".
 std::string HeaderGuard(std::string_view fileName);
