@@ -11,6 +11,7 @@ namespace {
 
 const char* kProgram = R"(#include <coleco.h>
 byte counter;
+byte spare[2];
 byte greeting[] = {1, 2, 3, 4};
 const byte fixed[] = {9, 8, 7};
 void main(void) {
@@ -20,6 +21,7 @@ void main(void) {
     tavik_vram_copy(greeting, 0x1000, 4);
     tavik_vram_copy(&counter, 0x1004, 1);
     tavik_vram_copy(fixed, 0x1005, 3);
+    tavik_vram_copy(spare, 0x1008, 2);
 }
 )";
 
@@ -36,8 +38,9 @@ void PrintTo(const Startup& s, std::ostream* out) { *out << s.label; }
 class KitStartup : public ::testing::TestWithParam<Startup> {};
 
 // Catches a header the console does not take (the title screen shown, or
-// the game never started), unsafe vectors, a missing sound chip reset, and
-// variables that main finds other than the C source says.
+// the game never started), unsafe vectors, a missing sound chip reset, a
+// stack left where the machine had it, and variables that main finds other
+// than the C source says (several zeroed bytes, not just the first).
 TEST_P(KitStartup, StartsMainWithTheVariablesSet) {
     const Startup& s = GetParam();
     TempFolder folder;
@@ -56,12 +59,13 @@ TEST_P(KitStartup, StartsMainWithTheVariablesSet) {
     header[startAt] = header[startAt + 1] = 0;
     EXPECT_EQ(header, s.header);
 
+    m.setReg(Reg::SP, 0x0000);  // so that only the start-up's own stack passes
     ASSERT_EQ(m.runCartridge(1'000'000), Z80Machine::Stop::Looping);
     EXPECT_EQ(m.reg(Reg::SP), s.stack);
     EXPECT_EQ(m.otherPortWrites(), s.soundWrites);
     EXPECT_EQ(m.romWrites(), 0);
-    const Bytes expected{2, 2, 3, 4, 1, 9, 8, 7};
-    EXPECT_EQ(Bytes(m.vdp().vram.begin() + 0x1000, m.vdp().vram.begin() + 0x1008), expected);
+    const Bytes expected{2, 2, 3, 4, 1, 9, 8, 7, 0, 0};
+    EXPECT_EQ(Bytes(m.vdp().vram.begin() + 0x1000, m.vdp().vram.begin() + 0x100A), expected);
     EXPECT_EQ(m.vdp().registers[1], 0xC2);
 }
 
