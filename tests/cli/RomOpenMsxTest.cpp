@@ -12,6 +12,7 @@
 #include "CliTestSupport.h"
 #include "OpenMsx.h"
 #include "PreviewVram.h"
+#include "VramDifferences.h"
 #include "cartridge/Cartridge.h"
 #include "files/DatFile.h"
 
@@ -42,16 +43,8 @@ TEST_F(RomOpenMsx, VideoRamAndRegistersAfterTheImageRuns) {
             ASSERT_EQ(run(args).code, 0);
             const test_support::OpenMsxRun ran = test_support::RunInOpenMsx(dir_.string(), "msx.rom");
             EXPECT_TRUE(ran.ran) << ran.log;
-            const std::string& vram = ran.vram;
-            const std::vector<std::uint8_t> expected = test_support::ExpectedPreviewVram(set, sprites);
-            ASSERT_EQ(vram.size(), expected.size()) << ran.log;
-            int shown = 0;
-            for (std::size_t i = 0; i < vram.size() && shown < 5; ++i)
-                if (std::uint8_t(vram[i]) != expected[i]) {
-                    ADD_FAILURE() << "video RAM 0x" << std::hex << i << " holds 0x" << int(std::uint8_t(vram[i]))
-                                  << ", not 0x" << int(expected[i]);
-                    ++shown;
-                }
+            EXPECT_EQ(test_support::VramDifferences(ran.vram, test_support::ExpectedPreviewVram(set, sprites)), "")
+                << ran.log;
             EXPECT_EQ(ran.registers, "2\n194\n6\n159\n0\n54\n7\n1\n");
         }
 }

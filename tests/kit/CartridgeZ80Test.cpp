@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../common/PreviewVram.h"
+#include "PreviewVram.h"
+#include "VramDifferences.h"
 #include "Z80Machine.h"
 #include "cartridge/Cartridge.h"
 
@@ -33,14 +34,7 @@ void RunAndCheck(const GraphicsSet& set, const CartridgeOptions& options, const 
     ASSERT_EQ(machine.runCartridge(50'000'000), z80::Z80Machine::Stop::Looping) << name;
 
     const std::vector<std::uint8_t> expected = ExpectedPreviewVram(set, options.sprites);
-    const auto& vram = machine.vdp().vram;
-    EXPECT_TRUE(std::equal(vram.begin(), vram.end(), expected.begin())) << name;
-    for (std::size_t i = 0, shown = 0; i < vram.size() && shown < 5; ++i)
-        if (vram[i] != expected[i]) {
-            ADD_FAILURE() << name << ": video RAM 0x" << std::hex << i << " holds 0x" << int(vram[i]) << ", not 0x"
-                          << int(expected[i]);
-            ++shown;
-        }
+    EXPECT_EQ(test_support::VramDifferences(machine.vdp().vram, expected), "") << name;
     for (int r = 0; r < 8; ++r) {
         EXPECT_TRUE(machine.vdp().registerWritten[std::size_t(r)]) << name << " R" << r;
         EXPECT_EQ(machine.vdp().registers[std::size_t(r)], kRegisters[std::size_t(r)]) << name << " R" << r;

@@ -14,7 +14,7 @@
 #include "KitBuild.h"
 #include "Z80Machine.h"
 #include "compress/Zx0.h"
-#include "export/Rle.h"
+#include "export/ExportTables.h"
 
 using namespace tavik;
 using namespace tavik::z80;
@@ -35,9 +35,7 @@ int RoutineSize(const std::string& module) {
 
 Bytes Rle(const Bytes& bytes) {
     RleBuffers buffers;
-    for (std::size_t i = 0; i < bytes.size(); ++i) buffers.RleInputBuffer[i] = bytes[i];
-    const int m = EncodeRle(buffers, int(bytes.size()));
-    return Bytes(buffers.RleOutputBuffer.begin(), buffers.RleOutputBuffer.begin() + m);
+    return EncodedTable(bytes, TableEncoding::Rle, buffers);
 }
 
 }  // namespace

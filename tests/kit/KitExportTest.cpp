@@ -6,6 +6,7 @@
 
 #include "KitTestSupport.h"
 #include "OpenMsx.h"
+#include "VramDifferences.h"
 #include "export/CSource.h"
 #include "export/ExportTables.h"
 #include "model/GraphicsSet.h"
@@ -104,16 +105,6 @@ Built Build(const Export& e, Machine machine, const TempFolder& folder) {
     return built;
 }
 
-void ExpectVram(const Bytes& vram, const Bytes& expected) {
-    ASSERT_EQ(vram.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (vram[i] != expected[i]) {
-            ADD_FAILURE() << "video RAM differs first at 0x" << std::hex << i << ": 0x" << int(vram[i]) << " instead of 0x"
-                          << int(expected[i]);
-            return;
-        }
-}
-
 const std::array<std::uint8_t, 8> kRegisters{0x02, 0xC2, 0x06, 0x9F, 0x00, 0x36, 0x07, 0x01};
 
 class KitExport : public ::testing::TestWithParam<Export> {};
@@ -128,7 +119,7 @@ TEST_P(KitExport, GameProgramFillsVideoRamWithTheTables) {
     Z80Machine m(Machine::ColecoVision);
     ASSERT_TRUE(m.loadIntelHex(built.image.ihx));
     ASSERT_EQ(m.runCartridge(20'000'000), Z80Machine::Stop::Looping);
-    ExpectVram(Bytes(m.vdp().vram.begin(), m.vdp().vram.end()), built.vram);
+    EXPECT_EQ(test_support::VramDifferences(m.vdp().vram, built.vram), "");
     EXPECT_EQ(m.vdp().registers, kRegisters);
     EXPECT_GE(m.vdp().shortestAccessGap().value_or(0), 29u);
     EXPECT_EQ(m.romWrites(), 0);
@@ -148,7 +139,7 @@ TEST_P(KitExport, MsxProgramFillsVideoRamInOpenMsx) {
     ASSERT_EQ(m.runCartridge(20'000'000), Z80Machine::Stop::Looping);
     {
         SCOPED_TRACE("emulated MSX");
-        ExpectVram(Bytes(m.vdp().vram.begin(), m.vdp().vram.end()), built.vram);
+        EXPECT_EQ(test_support::VramDifferences(m.vdp().vram, built.vram), "");
     }
 
     // The 16 KB image from 0x4000, padded with 0xFF.
@@ -157,9 +148,8 @@ TEST_P(KitExport, MsxProgramFillsVideoRamInOpenMsx) {
     folder.write("game.rom", std::string(rom.begin(), rom.end()));
     const test_support::OpenMsxRun ran = test_support::RunInOpenMsx(folder.path(), "game.rom");
     ASSERT_TRUE(ran.ran) << ran.log;
-    const std::string& vram = ran.vram;
     SCOPED_TRACE("openMSX");
-    ExpectVram(Bytes(vram.begin(), vram.end()), built.vram);
+    EXPECT_EQ(test_support::VramDifferences(ran.vram, built.vram), "");
     EXPECT_EQ(ran.registers, "2\n194\n6\n159\n0\n54\n7\n1\n");
 }
 

@@ -9,8 +9,9 @@
 #include <random>
 
 #include "KitTestSupport.h"
+#include "VramDifferences.h"
 #include "compress/Zx0.h"
-#include "export/Rle.h"
+#include "export/ExportTables.h"
 
 using namespace tavik;
 using namespace tavik::z80;
@@ -88,13 +89,7 @@ public:
     void expectVram(const Bytes& data, std::uint16_t address) {
         Bytes expected = Background();
         std::copy(data.begin(), data.end(), expected.begin() + address);
-        const auto& vram = machine_.vdp().vram;
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            if (vram[i] != expected[i]) {
-                ADD_FAILURE() << "video RAM differs first at 0x" << std::hex << i << ": 0x" << int(vram[i]) << " instead of 0x"
-                              << int(expected[i]);
-                return;
-            }
+        EXPECT_EQ(test_support::VramDifferences(machine_.vdp().vram, expected), "");
     }
 
 private:
@@ -173,9 +168,7 @@ const std::vector<Table>& Tables() {
 
 Bytes RleStream(const Bytes& bytes) {
     RleBuffers buffers;
-    for (std::size_t i = 0; i < bytes.size(); ++i) buffers.RleInputBuffer[i] = bytes[i];
-    const int m = EncodeRle(buffers, int(bytes.size()));
-    return Bytes(buffers.RleOutputBuffer.begin(), buffers.RleOutputBuffer.begin() + m);
+    return EncodedTable(bytes, TableEncoding::Rle, buffers);
 }
 
 const Bytes& Zx0Stream(const Table& table) {
