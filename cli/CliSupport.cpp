@@ -134,6 +134,11 @@ std::string ReplaceRefusal(const std::string& path, FileKind kind, bool force) {
            "; give --force to replace it";
 }
 
+int PrintOutput(const std::string& text) {
+    std::string error;
+    return WriteOutput("-", text, &error) ? 0 : Failure(error);
+}
+
 int WriteCommandOutput(const std::string& path, FileKind kind, bool force, const std::string& bytes) {
     if (const std::string refusal = ReplaceRefusal(path, kind, force); !refusal.empty()) return Failure(refusal);
     std::string error;

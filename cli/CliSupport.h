@@ -90,6 +90,10 @@ std::string ReplaceRefusal(const std::string& path, FileKind kind, bool force);
 // once every byte is on disk, a device or FIFO is written in place.
 bool WriteOutput(const std::string& path, const std::string& bytes, std::string* error);
 
+// Writes text to standard output like any other output: the exit code, 0
+// or 1 with the reason printed.
+int PrintOutput(const std::string& text);
+
 // What a writing command does last: checks ReplaceRefusal right before the
 // write, then writes. The exit code: 0, or 1 with the reason printed.
 int WriteCommandOutput(const std::string& path, FileKind kind, bool force, const std::string& bytes);

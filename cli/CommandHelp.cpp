@@ -374,11 +374,6 @@ bool AsksForHelp(const CommandHelp& command, const std::vector<std::string>& arg
     return false;
 }
 
-int PrintText(const std::string& text) {
-    std::string error;
-    return WriteOutput("-", text, &error) ? 0 : Failure(error);
-}
-
 // help [COMMAND].
 int AnswerHelpCommand(const CommandHelp& help, const std::vector<std::string>& arguments) {
     std::vector<std::string> names;
@@ -387,11 +382,11 @@ int AnswerHelpCommand(const CommandHelp& help, const std::vector<std::string>& a
         if (argument->option) return UsageError(help.name, "unknown option '" + argument->text + "'");
         names.push_back(argument->text);
     }
-    if (names.empty()) return PrintText(CommandListText());
+    if (names.empty()) return PrintOutput(CommandListText());
     if (names.size() > 1) return UsageError(help.name, "too many arguments");
     const CommandHelp* command = FindCommandHelp(names[0]);
     if (!command) return UsageError(help.name, "unknown command '" + names[0] + "'");
-    return PrintText(CommandHelpText(*command));
+    return PrintOutput(CommandHelpText(*command));
 }
 
 }  // namespace
@@ -400,12 +395,12 @@ std::optional<int> AnswerHelpRequest(const std::vector<std::string>& arguments) 
     if (arguments.empty()) return std::nullopt;
     if (IsHelpOption(arguments[0])) {
         if (arguments.size() > 1) return TopUsageError("too many arguments");
-        return PrintText(CommandListText());
+        return PrintOutput(CommandListText());
     }
     const CommandHelp* command = FindCommandHelp(arguments[0]);
     if (!command) return std::nullopt;
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    if (AsksForHelp(*command, rest)) return PrintText(CommandHelpText(*command));
+    if (AsksForHelp(*command, rest)) return PrintOutput(CommandHelpText(*command));
     if (command->name == "help") return AnswerHelpCommand(*command, rest);
     return std::nullopt;
 }

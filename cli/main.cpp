@@ -59,12 +59,6 @@ int RunInQtHalf(char** argv) {
     return Failure("cannot run " + paths[0] + " or " + paths[1] + ": " + std::strerror(ENOENT));
 }
 
-// Text for standard output, checked like any other output.
-int Print(const std::string& text) {
-    std::string error;
-    return WriteOutput("-", text, &error) ? 0 : Failure(error);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +73,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (name == "--version") {
         if (!args.empty()) return TopUsageError("too many arguments");
-        return Print(TAVIK_VERSION "\n");
+        return PrintOutput(TAVIK_VERSION "\n");
     }
     for (const Command& command : kCommands)
         if (name == command.name) return command.run ? command.run(args) : RunInQtHalf(argv);

@@ -269,7 +269,7 @@ TEST_F(HelpManPage, TheEditorsHelpIsItsManPage) {
 // Catches tavik-cli-qt, started by hand, answering help otherwise than
 // tavik-cli, or not at all.
 TEST_F(HelpManPage, TheQtHalfAnswersHelpAlike) {
-    const std::string qtHalf = (fs::path(TAVIK_CLI).parent_path() / "tavik-cli-qt").string();
+    const std::string qtHalf = TAVIK_CLI_QT;
     const std::vector<std::vector<std::string>> cases = {
         {"--help"}, {"help", "render"}, {"render", "--help"}, {"import", "in.png", "-h"}, {"help", "nosuch"}, {"print"},
     };
