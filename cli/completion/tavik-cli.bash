@@ -33,7 +33,6 @@ _tavik_cli_options() {
 _tavik_cli_value() {
     case $1:$2 in
     render:--view) echo "words screen patterns character sprite" ;;
-    render:--view-number) echo "free" ;;  # character N, sprite N
     render:--scale) echo "free" ;;
     print:--paper) echo "words letter a4 b5" ;;
     export-c:--lines) echo "free" ;;
@@ -193,7 +192,7 @@ _tavik_cli() {
         word=${_tavik_words[i]}
         if [[ -n $pending ]]; then
             if [[ $pending == --view && ( $word == character || $word == sprite ) ]]; then
-                pending=--view-number
+                pending=--view-number  # character N, sprite N: N is offered nothing
             else
                 pending=""
             fi

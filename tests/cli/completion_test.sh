@@ -15,7 +15,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/files" "$work/files/sub" "$work/files/sub folder"
 cd "$work/files" || exit 1
-touch a.dat B.DAT c.png d.fcv e.txt f.Jpg g.bmp h.pdf i.c j.h k.asm l.S m.rom "n m.dat" sub/q.dat sub/r.txt
+touch a.dat B.DAT c.png d.fcv e.txt f.Jpg g.bmp h.pdf i.c j.h k.asm l.S m.rom "n m.dat" o.ppm p.jpeg r.z80 \
+    sub/q.dat sub/r.txt
 
 failures=0
 fail() {
@@ -132,10 +133,10 @@ cases=(
     # The files of each argument: graphics files in any case, and folders.
     "tavik-cli new  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
     "tavik-cli render  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
-    "tavik-cli render a.dat  => c.png;f.Jpg;g.bmp;sub;sub folder;-o filenames"
+    "tavik-cli render a.dat  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
     "tavik-cli print a.dat  => h.pdf;sub;sub folder;-o filenames"
     "tavik-cli export-c a.dat  => i.c;sub;sub folder;-o filenames"
-    "tavik-cli export-asm a.dat  => k.asm;l.S;sub;sub folder;-o filenames"
+    "tavik-cli export-asm a.dat  => k.asm;l.S;r.z80;sub;sub folder;-o filenames"
     "tavik-cli save-font a.dat  => d.fcv;sub;sub folder;-o filenames"
     "tavik-cli rom a.dat  => m.rom;sub;sub folder;-o filenames"
     "tavik-cli import  => c.png;sub;sub folder;-o filenames"
@@ -161,10 +162,10 @@ cases=(
     "tavik-cli render --view s => screen;sprite"
     "tavik-cli render --view sprite  => "
     "tavik-cli render --view sprite 3  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
-    "tavik-cli render --view character 3 a.dat  => c.png;f.Jpg;g.bmp;sub;sub folder;-o filenames"
+    "tavik-cli render --view character 3 a.dat  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
     "tavik-cli render --scale  => "
-    "tavik-cli render --scale 2 a.dat  => c.png;f.Jpg;g.bmp;sub;sub folder;-o filenames"
-    "tavik-cli render a.dat --force  => c.png;f.Jpg;g.bmp;sub;sub folder;-o filenames"
+    "tavik-cli render --scale 2 a.dat  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
+    "tavik-cli render a.dat --force  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
     "tavik-cli print --paper  => letter;a4;b5"
     "tavik-cli print --paper a4 a.dat  => h.pdf;sub;sub folder;-o filenames"
     "tavik-cli export-c --header  => j.h;sub;sub folder;-o filenames"
@@ -173,7 +174,7 @@ cases=(
     "tavik-cli export-c -- --  => i.c;sub;sub folder;-o filenames"
     "tavik-cli export-c -- a.dat -- => "
     "tavik-cli export-asm --syntax  => sdas;pasmo;z80asm"
-    "tavik-cli export-asm --syntax pasmo a.dat  => k.asm;l.S;sub;sub folder;-o filenames"
+    "tavik-cli export-asm --syntax pasmo a.dat  => k.asm;l.S;r.z80;sub;sub folder;-o filenames"
     "tavik-cli save-font --name  => "
     "tavik-cli save-font --name X a.dat  => d.fcv;sub;sub folder;-o filenames"
     "tavik-cli import --dither  => none;ordered;diffusion"
@@ -251,13 +252,13 @@ for command in $commands; do
         got=$(offered "tavik-cli $command $option " | sorted)
         want=$(tr '|' '\n' <<<"$values" | sorted)
         [[ $got == "$want" ]] || fail "$command $option: completes [${got//$'\n'/ }], help lists [${values}]"
-    done < <( (echo "$help"; echo "$command_help") | grep -oE -- '--[a-z][a-z0-9-]* [a-z0-9]+(\|[a-z0-9]+)+' | sort -u |
+    done < <(grep -oE -- '--[a-z][a-z0-9-]* [a-z0-9]+(\|[a-z0-9]+)+' <<<"$command_help" | sort -u |
         while read -r option values; do
             grep -qx -- "$option" <<<"$read_options" && echo "$option $values"
         done)
 done
 render_help=$("$cli" help render) || fail "tavik-cli help render failed"
-views=$( (echo "$help"; echo; echo "$render_help") | sed -n '/^Views/,/^$/p' | sed -nE 's/^ {1,4}([a-z][a-z0-9]*).*/\1/p' | sorted)
+views=$(sed -n '/^Views/,/^$/p' <<<"$render_help" | sed -nE 's/^ {1,4}([a-z][a-z0-9]*).*/\1/p' | sorted)
 [[ -n $views ]] || fail "no views read from tavik-cli's help"
 got=$(offered "tavik-cli render --view " | sorted)
 [[ $got == "$views" ]] || fail "render --view completes [${got//$'\n'/ }], help lists [${views//$'\n'/ }]"
