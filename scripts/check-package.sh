@@ -22,8 +22,8 @@ source="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 [ -f "$deb" ] || fail "no package $deb"
 cli="$build/cli/tavik-cli"
 [ -x "$cli" ] || fail "no tavik-cli in $build/cli"
-version="$("$cli" --version)"
-libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")"
+version="$("$cli" --version)" || fail "the build's tavik-cli --version failed"
+libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")" || fail "cannot read $build/CMakeCache.txt"
 [ -n "$libdir" ] || fail "no CMAKE_INSTALL_LIBDIR in $build/CMakeCache.txt"
 
 # Control fields.
@@ -94,10 +94,10 @@ validation="$(desktop-file-validate "$root/usr/share/applications/tavik.desktop"
 
 for page in tavik tavik-cli; do
     gzip -t "$root/usr/share/man/man1/$page.1.gz" || fail "the man page $page.1.gz is not gzip"
+    zgrep -q "\"tavik $version\"" "$root/usr/share/man/man1/$page.1.gz" || fail "the man page $page.1 is not of version $version"
 done
 bash -n "$root/usr/share/bash-completion/completions/tavik-cli" || fail "the bash completion does not parse"
 
-# A game built with the installed kit alone, as its README says.
 # A game built with the installed kit and tavik-cli alone: the README's
 # Makefile and main.c, on a graphics file with sprites.
 readme_example() {
@@ -108,15 +108,15 @@ readme_example() {
         on && started { exit }
     ' "$source/README.md"
 }
-readme_example Makefile >"$work/game/Makefile"
-readme_example main.c >"$work/game/main.c"
+readme_example Makefile >"$work/game/Makefile" || fail "cannot read the README's Makefile"
+readme_example main.c >"$work/game/main.c" || fail "cannot read the README's main.c"
 grep -q '^game.rom:' "$work/game/Makefile" || fail "README.md has no example Makefile"
 grep -q 'tavik_vdp_init' "$work/game/main.c" || fail "README.md has no example main.c"
 cp "$source/tests/fixtures/dat/small-varied.dat" "$work/game/art.dat"
 PATH="$root/usr/bin:$PATH" make -C "$work/game" KIT="$root/$kit" game.rom preview.rom >"$tmp/kit.log" 2>&1 ||
     fail "the README's game does not build with the installed kit: $(cat "$tmp/kit.log")"
 for rom in game.rom preview.rom; do
-    magic="$(head -c 2 "$work/game/$rom" | od -An -tx1 | tr -d ' \n')"
+    magic="$(head -c 2 "$work/game/$rom" | od -An -tx1 | tr -d ' \n')" || fail "the README's game made no $rom"
     [ "$magic" = aa55 ] || [ "$magic" = 55aa ] || fail "the README's $rom is no ColecoVision image (first bytes $magic)"
 done
 [ "$(stat -c %s "$work/game/game.rom")" -eq 32768 ] || fail "the README's game.rom is not 32 KB"
