@@ -111,26 +111,23 @@ bool Z80Machine::isRom(std::uint16_t address) const {
     return machine_ == Machine::ColecoVision ? address >= 0x8000 : address >= 0x4000 && address < 0xC000;
 }
 
-std::uint8_t* Z80Machine::cell(std::uint16_t address) {
-    if (machine_ == Machine::ColecoVision) {
-        if (address >= 0x6000 && address < 0x8000) return &ram_[0x7000 | (address & 0x3FF)];
-        return nullptr;
-    }
-    return address >= 0xC000 ? &ram_[address] : nullptr;
+int Z80Machine::ramIndex(std::uint16_t address) const {
+    if (machine_ == Machine::ColecoVision)
+        return address >= 0x6000 && address < 0x8000 ? 0x7000 | (address & 0x3FF) : -1;
+    return address >= 0xC000 ? address : -1;
 }
 
 std::uint8_t Z80Machine::read(std::uint16_t address) const {
     if (isRom(address)) return rom_[address];
-    if (machine_ == Machine::ColecoVision)
-        return address >= 0x6000 && address < 0x8000 ? ram_[0x7000 | (address & 0x3FF)] : 0xFF;
-    return address >= 0xC000 ? ram_[address] : 0xFF;
+    const int i = ramIndex(address);
+    return i < 0 ? 0xFF : ram_[std::size_t(i)];
 }
 
 void Z80Machine::poke(std::uint16_t address, std::uint8_t value) {
     if (isRom(address)) {
         rom_[address] = value;
-    } else if (std::uint8_t* c = cell(address)) {
-        *c = value;
+    } else if (const int i = ramIndex(address); i >= 0) {
+        ram_[std::size_t(i)] = value;
     }
 }
 
@@ -166,8 +163,8 @@ bool Z80Machine::loadIntelHex(const std::string& path) {
 std::uint8_t Z80Machine::memRead(std::uint16_t address) { return read(address); }
 
 void Z80Machine::memWrite(std::uint16_t address, std::uint8_t value) {
-    if (std::uint8_t* c = cell(address)) {
-        *c = value;
+    if (const int i = ramIndex(address); i >= 0) {
+        ram_[std::size_t(i)] = value;
     } else {
         ++romWrites_;
     }

@@ -131,7 +131,8 @@ public:
 
 private:
     bool isRom(std::uint16_t address) const;
-    std::uint8_t* cell(std::uint16_t address);
+    // The RAM byte at address (the ColecoVision's 1 KB mirrored), or -1.
+    int ramIndex(std::uint16_t address) const;
     bool looping() const;
     std::uint64_t now() const;
     int vdpPort(std::uint16_t port) const;  // 0 data, 1 control, -1 none
