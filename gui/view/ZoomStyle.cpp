@@ -73,10 +73,13 @@ bool WithZoom1Option(const QStyleOption* option, int k, Use&& use) {
 }
 
 // The contents size a widget gave for type, as at zoom 1. A menu item's
-// height is its font's: measured again in the zoom-1 font, since a font k
-// times as large is not exactly k times as tall.
-QSize Zoom1Contents(QStyle::ContentsType type, const QStyleOption* option, QSize size, int k) {
+// height is its font's, and a menu bar item's size its text's: measured
+// again in the zoom-1 font, since a font k times as large is not exactly k
+// times as tall or as wide.
+QSize Zoom1Contents(QStyle::ContentsType type, const QStyleOption* option, QSize size, int k, const QWidget* widget) {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type == QStyle::CT_MenuBarItem && item && widget)
+        return QFontMetrics(FontTimes(widget->font(), 1.0 / k)).size(Qt::TextShowMnemonic, item->text);
     if (type != QStyle::CT_MenuItem || !item) return Divided(size, k);
     if (item->menuItemType == QStyleOptionMenuItem::Separator) return size;  // the same at every zoom
     const int height = size.height() == QFontMetrics(item->font).height()
@@ -93,6 +96,10 @@ bool ScaledMetric(QStyle::PixelMetric metric) {
         case QStyle::PM_ExclusiveIndicatorHeight:
         case QStyle::PM_CheckBoxLabelSpacing:
         case QStyle::PM_RadioButtonLabelSpacing:
+        case QStyle::PM_MenuBarItemSpacing:
+        case QStyle::PM_MenuBarHMargin:
+        case QStyle::PM_MenuBarVMargin:
+        case QStyle::PM_MenuBarPanelWidth:
         case QStyle::PM_MenuHMargin:
         case QStyle::PM_MenuVMargin:
         case QStyle::PM_MenuPanelWidth:
@@ -131,8 +138,8 @@ bool ScaledComplex(QStyle::ComplexControl control) {
 }
 
 bool ScaledContents(QStyle::ContentsType type) {
-    return type == QStyle::CT_MenuItem || type == QStyle::CT_ComboBox || type == QStyle::CT_SpinBox ||
-           type == QStyle::CT_ScrollBar;
+    return type == QStyle::CT_MenuItem || type == QStyle::CT_MenuBarItem || type == QStyle::CT_ComboBox ||
+           type == QStyle::CT_SpinBox || type == QStyle::CT_ScrollBar;
 }
 
 // Runs draw with the painter's origin at rect's corner, k times its scale
@@ -165,7 +172,7 @@ QSize ZoomStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
         QSize zoom1;
         const bool shrunk = WithZoom1Option(option, k, [&](const auto& atZoom1) {
             AtZoom1 guard(*this);
-            zoom1 = QProxyStyle::sizeFromContents(type, &atZoom1, Zoom1Contents(type, option, size, k), widget);
+            zoom1 = QProxyStyle::sizeFromContents(type, &atZoom1, Zoom1Contents(type, option, size, k, widget), widget);
         });
         // A menu item keeps the width its menu gives it: the menu is k times
         // its zoom-1 width (ApplyZoom), and adds its shortcut column itself.

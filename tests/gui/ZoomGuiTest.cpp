@@ -178,12 +178,20 @@ TEST_F(ZoomGui, EveryZoomShowsTheZoom1PictureEnlarged) {
     for (QAction* item : window->menuBar()->actions())
         if (QMenu* menu = item->menu()) menuSize[menu] = menu->sizeHint();
     ASSERT_GE(menuSize.size(), 4u);
+    std::map<QAction*, QRect> barItems;
+    for (QAction* item : window->menuBar()->actions()) barItems[item] = window->menuBar()->actionGeometry(item);
+    const int barHeight = window->menuBar()->sizeHint().height();
 
     for (int k : {2, 3, 4, 1}) {
         ChooseZoom(*window, k);
         EXPECT_EQ(window->centralWidget()->size(), QSize(760 * k, 412 * k)) << k;
         EXPECT_EQ(window->menuBar()->font().pixelSize(), menuFont * k);
         EXPECT_EQ(window->findChild<QMenu*>("Affichage")->font().pixelSize(), popupFont * k);
+        // The bar's items, their spacing and margins grow with the font.
+        EXPECT_EQ(window->menuBar()->sizeHint().height(), barHeight * k) << k;
+        for (auto [item, zoom1Geometry] : barItems)
+            EXPECT_EQ(window->menuBar()->actionGeometry(item), QRect(zoom1Geometry.topLeft() * k, zoom1Geometry.size() * k))
+                << item->text().toStdString() << " at " << k;
         // k times the 1x size: narrower, the style elides the widest item. A
         // menu taller than the screen (800 px here) takes a second column.
         for (auto [menu, zoom1Size] : menuSize) {
