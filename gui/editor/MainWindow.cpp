@@ -28,21 +28,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // The rectangle (296, 0) to (520, 176) in one-pixel lines, each pixel
+        // a k x k square.
         QPainter painter(this);
-        if (const int k = ZoomOf(this); k > 1) {
-            // The same one-pixel lines enlarged: k x k squares.
-            const QColor color = palette().color(QPalette::WindowText);
-            painter.scale(k, k);
-            for (const QRect& line : {QRect(296, 0, 225, 1), QRect(296, 176, 225, 1), QRect(296, 0, 1, 177), QRect(520, 0, 1, 177)})
-                painter.fillRect(line, color);
-            return;
-        }
-        painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
-        painter.drawRect(296, 0, 224, 176);  // the rectangle (296, 0) to (520, 176)
+        const QColor color = palette().color(QPalette::WindowText);
+        const int k = ZoomOf(this);
+        painter.scale(k, k);
+        for (const QRect& line : {QRect(296, 0, 225, 1), QRect(296, 176, 225, 1), QRect(296, 0, 1, 177), QRect(520, 0, 1, 177)})
+            painter.fillRect(line, color);
     }
 };
-
-QPoint SurfacePixel(QPointF position) { return {int(std::floor(position.x())), int(std::floor(position.y()))}; }
 
 }  // namespace
 

@@ -27,8 +27,6 @@ constexpr char kConnectKey[] = "View/relierTraits";
 constexpr char kPicksKey[] = "View/ctrlPique";
 constexpr char kGridKey[] = "View/grille";
 
-QPoint SurfacePixel(QPointF position) { return {int(std::floor(position.x())), int(std::floor(position.y()))}; }
-
 }  // namespace
 
 void MainWindow::buildViewMenu(QMenuBar* bar) {
@@ -139,10 +137,9 @@ void MainWindow::setZoom(int k) {
     zoom_ = k;
     SetDialogZoom(k);
     ApplyZoom(this, k);
-    setSpritePanelShown(spritePanelShown());  // the client area's fixed size, k times
+    setSpritePanelShown(spritePanelShown());  // the client area's fixed size, k times, and the zoom items
     layout()->activate();                      // the window takes its new size now
     if (shown && pos() != topLeft) move(topLeft);
-    updateZoomActions();
     update();
 }
 

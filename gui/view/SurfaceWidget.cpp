@@ -175,12 +175,6 @@ void SwatchWidget::setColor(const QColor& color) {
 void SwatchWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int k = ZoomOf(this);
-    if (k == 1) {
-        painter.fillRect(rect(), color_);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        return;
-    }
     // The zoom-1 picture, each pixel a k x k square: the fill and a one-pixel frame.
     const int w = width() / k, h = height() / k;
     const QColor frame = palette().color(QPalette::WindowText);

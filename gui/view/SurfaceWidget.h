@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cmath>
 #include <optional>
 
 #include "view/Raster.h"
@@ -20,6 +21,10 @@
 namespace tavik {
 
 unsigned ToCoreButtons(Qt::MouseButtons buttons);
+
+// The surface pixel a position of the signals below falls in (a position at
+// zoom 1 may have a fraction on a fractional-scale screen).
+inline QPoint SurfacePixel(QPointF position) { return {int(std::floor(position.x())), int(std::floor(position.y()))}; }
 
 // The colour of the grid lines: in no view's palette, nor the outline's colour.
 constexpr Rgb32 kGridColor = MakeRgb32(128, 128, 128);
