@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("TAVIK"));
     QApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
     QApplication::setWindowIcon(tavik::AppIcon());  // for every window, the dialogs too
-    const QStringList rest = tavik::TakeZoomOption(QApplication::arguments().mid(1)).rest;
-    tavik::MainWindow window(rest.join(QLatin1Char(' ')));
+    // Qt has taken its own options out of these; --zoom goes too.
+    const QStringList all = QApplication::arguments();
+    tavik::MainWindow window(tavik::MainWindow::CommandLineText(all.first(1) + tavik::TakeZoomOption(all.mid(1)).rest));
     if (zoom.zoom != 0) window.setZoom(zoom.zoom);  // forced, and not remembered
     window.show();
     return QApplication::exec();
