@@ -102,7 +102,6 @@ protected:
 // machine, compression and sprite choice makes another image), no ".rom"
 // appended, a missing replace prompt, and a write after No.
 TEST_F(CartridgeGui, WritesTheImageOfTheChosenOptions) {
-    window->sharedPaths().DatPath = path("doc.dat").toStdString();
     run({options(1, 2, true), save(QStringLiteral("preview"))});
     expectFile("preview.rom", expected(CartridgeMachine::Msx, TableEncoding::Zx0, true));
 
@@ -129,7 +128,6 @@ TEST_F(CartridgeGui, WritesTheImageOfTheChosenOptions) {
 // Catches a Cancel or a closed options dialog that still asks for a file or
 // writes one.
 TEST_F(CartridgeGui, CancelWritesNothing) {
-    window->sharedPaths().DatPath = path("doc.dat").toStdString();
     run({AnswerDialog("BuildCartridge", [](QWidget* d) { QTest::mouseClick(Control<QPushButton>(d, "cmdCancel"), Qt::LeftButton); })});
     run({AnswerDialog("BuildCartridge", [](QWidget* d) { d->close(); })});
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -138,7 +136,6 @@ TEST_F(CartridgeGui, CancelWritesNothing) {
 // Sprites past the chip's 32 planes: the image is written and the user told.
 TEST_F(CartridgeGui, TellsWhichSpritesAreLeftOut) {
     window->session().set = test_support::PreviewTestSet(4, 40);
-    window->sharedPaths().DatPath = path("doc.dat").toStdString();
     run({options(0, 0, true), save(QStringLiteral("many")),
          AnswerMessage("Sprites 32 to 40 are left out: the video chip has 32 sprite planes.", QMessageBox::Ok)});
     expectFile("many.rom", expected(CartridgeMachine::Coleco, TableEncoding::Plain, true));
