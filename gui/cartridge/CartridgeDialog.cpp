@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "view/Fonts.h"
+#include "view/Labels.h"
 
 namespace tavik {
 
@@ -17,20 +18,14 @@ CartridgeDialog::CartridgeDialog(QWidget* parent)
     setModal(true);
     setFixedSize(281, 129);
 
-    auto addLabel = [this](const char* name, const QString& text, QRect geometry) {
-        auto* label = new QLabel(text, this);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setGeometry(geometry);
-        return label;
-    };
-    auto* machineLabel = addLabel("lblMachine", QStringLiteral("&Machine:"), {16, 16, 89, 21});
+    auto* machineLabel = AddLabel(this, "lblMachine", QStringLiteral("&Machine:"), {16, 16, 89, 21});
     machine_ = new QComboBox(this);
     machine_->setObjectName(QStringLiteral("cboMachine"));
     machine_->setGeometry(112, 16, 153, 21);
     machine_->addItems({QStringLiteral("ColecoVision"), QStringLiteral("MSX")});
     machineLabel->setBuddy(machine_);
 
-    auto* compressionLabel = addLabel("lblCompression", QStringLiteral("&Compression:"), {16, 44, 89, 21});
+    auto* compressionLabel = AddLabel(this, "lblCompression", QStringLiteral("&Compression:"), {16, 44, 89, 21});
     compression_ = new QComboBox(this);
     compression_->setObjectName(QStringLiteral("cboCompression"));
     compression_->setGeometry(112, 44, 153, 21);

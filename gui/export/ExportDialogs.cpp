@@ -12,18 +12,12 @@
 
 #include "model/GraphicsSet.h"
 #include "view/Fonts.h"
+#include "view/Labels.h"
 #include "view/Zoom.h"
 
 namespace tavik {
 
 namespace {
-
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    return label;
-}
 
 // A horizontal bar that takes the focus and whose arrow keys move it the way
 // they point: Qt's horizontal scroll bars invert them (Right lowers the value).
