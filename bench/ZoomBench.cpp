@@ -10,11 +10,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <memory>
 
 #include "editor/MainWindow.h"
 #include "view/Fonts.h"
 #include "view/SurfaceWidget.h"
+#include "view/ZoomStyle.h"
 
 namespace {
 
@@ -76,14 +78,15 @@ void BM_FourViewsFullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FourViewsFullRepaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// One stroke step on the character editor: the pixel of character 32, which
-// fills the screen, set and cleared in turn; the editor, the pattern table and
-// all 768 screen cells change.
-void BM_CharacterStrokeStep(benchmark::State& state) {
+// One stroke step on an editor at one of its pixels, set and cleared in
+// turn. On the character editor the pixel is of character 32, which fills
+// the screen: the editor, the pattern table and all 768 screen cells change;
+// on the sprite editor one pixel of the sprite.
+void BM_StrokeStep(benchmark::State& state, const char* view, QPoint zoom1Point) {
     const int k = int(state.range(0));
     auto window = ShownWindow(k);
-    QWidget* editor = window->findChild<QWidget*>(QStringLiteral("CARACTERE"));
-    const QPoint at = QPoint(35, 45) * k;
+    QWidget* editor = window->findChild<QWidget*>(QString::fromLatin1(view));
+    const QPoint at = zoom1Point * k;
     int i = 0;
     for (auto _ : state) {
         const Qt::MouseButton button = (++i & 1) ? Qt::LeftButton : Qt::RightButton;
@@ -93,24 +96,8 @@ void BM_CharacterStrokeStep(benchmark::State& state) {
     }
     state.SetLabel("zoom " + std::to_string(k));
 }
-BENCHMARK(BM_CharacterStrokeStep)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
-
-// One stroke step on the sprite editor: one pixel of the sprite.
-void BM_SpriteStrokeStep(benchmark::State& state) {
-    const int k = int(state.range(0));
-    auto window = ShownWindow(k);
-    QWidget* sprite = window->findChild<QWidget*>(QStringLiteral("SPRITE"));
-    const QPoint at = QPoint(60, 70) * k;
-    int i = 0;
-    for (auto _ : state) {
-        const Qt::MouseButton button = (++i & 1) ? Qt::LeftButton : Qt::RightButton;
-        Send(sprite, QEvent::MouseButtonPress, button, at);
-        Send(sprite, QEvent::MouseButtonRelease, button, at);
-        QApplication::processEvents();
-    }
-    state.SetLabel("zoom " + std::to_string(k));
-}
-BENCHMARK(BM_SpriteStrokeStep)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StrokeStep, Character, "CARACTERE", QPoint(35, 45))->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StrokeStep, Sprite, "SPRITE", QPoint(60, 70))->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -121,7 +108,10 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", configDir.path().toLocal8Bit());
     QApplication app(argc, argv);
+    // As the editor starts (main.cpp).
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     UseWindowFontEverywhere();
+    UseZoomStyle();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
