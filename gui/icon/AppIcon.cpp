@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 #include "model/GraphicsSet.h"
 #include "view/Render.h"
@@ -125,13 +126,12 @@ QImage DesignImage(const char* const (&rows)[N], int scale) {
     const Palette palette;
     const int size = int(N) * scale;
     QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    for (int y = 0; y < int(N); ++y)
-        for (int x = 0; x < int(N); ++x) {
-            const QRgb color = PixelColor(palette, rows[y][x]);
-            for (int dy = 0; dy < scale; ++dy)
-                for (int dx = 0; dx < scale; ++dx) image.setPixel(x * scale + dx, y * scale + dy, color);
-        }
+    for (int y = 0; y < int(N); ++y) {
+        // The first pixel row of the design's row, then copies of it.
+        auto* first = reinterpret_cast<QRgb*>(image.scanLine(y * scale));
+        for (int x = 0; x < int(N); ++x) std::fill_n(first + x * scale, scale, PixelColor(palette, rows[y][x]));
+        for (int dy = 1; dy < scale; ++dy) std::copy_n(first, size, reinterpret_cast<QRgb*>(image.scanLine(y * scale + dy)));
+    }
     return image;
 }
 
