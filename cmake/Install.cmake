@@ -1,7 +1,7 @@
 # What `cmake --install` puts under the prefix (GNUInstallDirs, included at
 # the top): the two programs in bin/, their private parts where the programs
 # look for them (TAVIK_INSTALL_MODULEDIR, TAVIK_INSTALL_HELPERDIR), the
-# game-side kit, the desktop entry, the icons, the man pages and the bash
+# game-side kit, the licence, the desktop entry, the icons, the man pages and the bash
 # completion.
 
 install(TARGETS tavik tavik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -19,6 +19,9 @@ install(DIRECTORY kit/include kit/src DESTINATION ${TAVIK_INSTALL_KITDIR})
 install(FILES ${kit_build}/tavik_coleco.lib ${kit_build}/tavik_msx.lib
               ${kit_build}/crt0_coleco.rel ${kit_build}/crt0_msx.rel
         DESTINATION ${TAVIK_INSTALL_KITDIR}/lib)
+
+# The licence, where Debian keeps a package's (machine-readable format).
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(FILES packaging/tavik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY gui/icon/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; Start-up code of a ColecoVision cartridge built with sdcc and the TAVIK kit.
 ; Link it first, with --no-std-crt0 --code-loc 0x8024 --data-loc 0x7000.
 ; The cartridge header starts the game directly (no title screen) and sends

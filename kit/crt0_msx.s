@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; Start-up code of an MSX cartridge built with sdcc and the TAVIK kit.
 ; Link it first, with --no-std-crt0 --code-loc 0x4010 --data-loc 0xC000.
 ; The BIOS finds the "AB" header at 0x4000 and calls the start address;

@@ -49,6 +49,7 @@ expected=(
     $kit/lib/tavik_coleco.lib $kit/lib/tavik_msx.lib $kit/lib/crt0_coleco.rel $kit/lib/crt0_msx.rel
     $kit/crt0_coleco.s $kit/crt0_msx.s $kit/src/coleco/tavik_ports.s $kit/src/msx/tavik_ports.s
     $kit/src/vdp_init.s $kit/src/vram_copy.s $kit/src/vram_fill.s $kit/src/vram_unrle.s $kit/src/vram_unzx0.s
+    usr/share/doc/tavik/copyright
     usr/share/applications/tavik.desktop
     usr/share/icons/hicolor/scalable/apps/tavik.svg
     usr/share/man/man1/tavik.1.gz usr/share/man/man1/tavik-cli.1.gz
@@ -96,6 +97,13 @@ for page in tavik tavik-cli; do
     gzip -t "$root/usr/share/man/man1/$page.1.gz" || fail "the man page $page.1.gz is not gzip"
     zgrep -q "\"tavik $version\"" "$root/usr/share/man/man1/$page.1.gz" || fail "the man page $page.1 is not of version $version"
 done
+# The licence in Debian's copyright format, the same terms as LICENSE.
+copyright="$root/usr/share/doc/tavik/copyright"
+head -n 1 "$copyright" | grep -Fxq 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "usr/share/doc/tavik/copyright is not in the Debian copyright format"
+grep -Fxq 'License: MIT' "$copyright" || fail "usr/share/doc/tavik/copyright names no MIT licence"
+grep -Fq 'Permission is hereby granted, free of charge' "$copyright" || fail "usr/share/doc/tavik/copyright holds no licence text"
+
 bash -n "$root/usr/share/bash-completion/completions/tavik-cli" || fail "the bash completion does not parse"
 
 # A game built with the installed kit and tavik-cli alone: the README's

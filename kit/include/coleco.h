@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The minimal coleco.h of the TAVIK kit, for games without a ColecoVision
    library of their own: it defines byte and declares the kit's routines.
 

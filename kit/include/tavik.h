@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* TAVIK game-side kit: sets up the TMS9918A as the editor shows the tables
    and loads plain, RLE and ZX0 tables straight into video RAM.
 

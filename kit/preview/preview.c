@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The preview cartridge's program: sets the video chip up, runs the load
  * steps of the directory the cartridge builder appends right after the
  * program (core/cartridge/Cartridge.h), then loops forever.

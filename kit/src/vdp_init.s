@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; void tavik_vdp_init(void) __sdcccall(1)
 ; Writes registers 0..7 for Graphics II with one shared pattern table and one
 ; shared colour table. Changes AF, BC, HL.

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; void tavik_vram_copy(const byte *src, unsigned vram, unsigned n) __sdcccall(1)
 ; HL = src, DE = vram, n on the stack (removed here). 32 T-states per byte.
 ; Changes AF, BC, DE, HL.

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; void tavik_vram_fill(unsigned vram, byte value, unsigned n) __sdcccall(1)
 ; HL = vram, value and n on the stack (removed here). 32 T-states per byte.
 ; Changes AF, BC, DE, HL.

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; void tavik_vram_unrle(const byte *src, unsigned vram) __sdcccall(1)
 ; HL = src, DE = vram. Control byte k: 0x00..0x7F the k + 1 bytes that
 ; follow, 0x80..0xFE the next byte k - 127 times, 0xFF the end.

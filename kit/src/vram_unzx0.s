@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; void tavik_vram_unzx0(const byte *src, unsigned vram) __sdcccall(1)
 ; HL = src, DE = vram. Unpacks a ZX0 stream (version 2) into video RAM.
 ; Copies read their bytes back from video RAM through a buffer of 32 bytes
