@@ -18,12 +18,14 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
 # Longest input per target: a whole DAT file; a prototype target up to past
-# its upper bound; a picture of 300 x 300 pixels given whole.
+# its upper bound; a picture of 300 x 300 pixels given whole; a project of
+# every member (tests/fixtures/project/rich.tavik is 68 KB).
 max_len() {
     case "$1" in
         dat) echo 40000 ;;
         prototype) echo 33000 ;;
         import) echo 360007 ;;
+        project) echo 80000 ;;
         *) echo 4096 ;;
     esac
 }

@@ -1,7 +1,7 @@
 # Sourced by the set-up scripts: installs the Debian packages that are missing.
 # Safe to run again; uses sudo when not run as root.
 
-BUILD_PACKAGES="cmake ninja-build g++ lld qt6-base-dev fonts-dejavu-core sdcc"
+BUILD_PACKAGES="cmake ninja-build g++ lld qt6-base-dev fonts-dejavu-core sdcc nlohmann-json3-dev"
 # clang with its sanitizer and libFuzzer runtimes, and llvm for the
 # symbolizer that names the lines in sanitizer reports.
 TEST_PACKAGES="make libgtest-dev libbenchmark-dev libz80ex-dev pasmo z80asm cc65 poppler-utils clang libclang-rt-14-dev llvm openmsx openmsx-data cbios"
