@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/FileIo.h"
+#include "project/ProjectOps.h"
 
 namespace tavik {
 namespace {
@@ -392,18 +393,6 @@ void CheckRange(int value, const std::string& path, int lowest, int highest) {
         Refuse(path, std::to_string(value) + " is out of its range, " + std::to_string(lowest) + " to " + std::to_string(highest));
 }
 
-// The sprite attribute entries a placement makes: one for a sprite, one per
-// layer of the object's frame whose position can be seen.
-int PlacementEntries(const SpritePlacement& placement, const SpriteObject* object) {
-    if (placement.object.empty()) return 1;
-    int entries = 0;
-    for (const ObjectLayer& layer : object->frames[std::size_t(placement.frame)].layers) {
-        const int x = placement.x + layer.dx, y = placement.y + layer.dy;
-        if (x >= kMinPlacementX && x <= kMaxPlacementX && y >= kMinPlacementY && y <= kMaxPlacementY) ++entries;
-    }
-    return entries;
-}
-
 // The rules that span members, and every range again, so that a project
 // made in code is held to what a read one is.
 void Check(const Project& project) {
@@ -471,22 +460,20 @@ void Check(const Project& project) {
         for (std::size_t p = 0; p < placements.size(); ++p) {
             const SpritePlacement& placement = placements[p];
             const std::string path = Indexed(spritesPath, p);
-            const SpriteObject* object = nullptr;
             if (placement.object.empty()) {
                 CheckRange(placement.sprite, Member(path, "sprite"), 0, kSprites - 1);
             } else {
                 const auto found = std::find_if(project.objects.begin(), project.objects.end(),
                                                 [&](const SpriteObject& o) { return o.name == placement.object; });
                 if (found == project.objects.end()) Refuse(Member(path, "object"), "no object is named " + Quoted(placement.object));
-                object = &*found;
-                if (placement.frame < 0 || std::size_t(placement.frame) >= object->frames.size())
-                    Refuse(Member(path, "frame"), std::to_string(placement.frame) + " is not a frame of " + Quoted(object->name) +
-                                                      ", which has " + std::to_string(object->frames.size()));
+                if (placement.frame < 0 || std::size_t(placement.frame) >= found->frames.size())
+                    Refuse(Member(path, "frame"), std::to_string(placement.frame) + " is not a frame of " + Quoted(found->name) +
+                                                      ", which has " + std::to_string(found->frames.size()));
             }
             CheckRange(placement.x, Member(path, "x"), kMinPlacementX, kMaxPlacementX);
             CheckRange(placement.y, Member(path, "y"), kMinPlacementY, kMaxPlacementY);
-            entries += PlacementEntries(placement, object);
-            if (entries > 32) Refuse(path, "the screen's placements make more than 32 hardware sprites");
+            entries += int(PlacementEntries(project, placement).size());
+            if (entries > kHardwareSprites) Refuse(path, "the screen's placements make more than 32 hardware sprites");
         }
     }
 }

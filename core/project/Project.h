@@ -36,6 +36,10 @@ struct SpritePlacement {
 };
 constexpr int kMinPlacementX = -32, kMaxPlacementX = 255;
 constexpr int kMinPlacementY = -31, kMaxPlacementY = 191;
+// Where a sprite's top-left pixel can be and the chip still show it.
+inline bool IsPlacementPosition(int x, int y) {
+    return x >= kMinPlacementX && x <= kMaxPlacementX && y >= kMinPlacementY && y <= kMaxPlacementY;
+}
 
 struct ProjectScreen {
     std::string name;
