@@ -100,16 +100,8 @@ bash -n "$root/usr/share/bash-completion/completions/tavik-cli" || fail "the bas
 
 # A game built with the installed kit and tavik-cli alone: the README's
 # Makefile and main.c, on a graphics file with sprites.
-readme_example() {
-    awk -v name="$1" '
-        $0 == "<!-- example: " name " -->" { on = 1; next }
-        on && /^    / { sub(/^    /, ""); print; started = 1; next }
-        on && /^$/ { if (started) print ""; next }
-        on && started { exit }
-    ' "$source/README.md"
-}
-readme_example Makefile >"$work/game/Makefile" || fail "cannot read the README's Makefile"
-readme_example main.c >"$work/game/main.c" || fail "cannot read the README's main.c"
+bash "$source/scripts/readme-example.sh" Makefile >"$work/game/Makefile" || fail "cannot read the README's Makefile"
+bash "$source/scripts/readme-example.sh" main.c >"$work/game/main.c" || fail "cannot read the README's main.c"
 grep -q '^game.rom:' "$work/game/Makefile" || fail "README.md has no example Makefile"
 grep -q 'tavik_vdp_init' "$work/game/main.c" || fail "README.md has no example main.c"
 cp "$source/tests/fixtures/dat/small-varied.dat" "$work/game/art.dat"
