@@ -83,14 +83,17 @@ const std::vector<CommandHelp> kCommandHelp = {
             "Write the tables of IN.dat (the screen, the pattern and colour tables, the patterns of the used "
             "sprites and a starting sprite attribute table) as C source to OUT.c, or to standard output when "
             "OUT.c is \"-\". Without options the file is the one the editor's Export to C writes.",
+            "With --const, --prefix or --header (the forms a game build takes) every array and size name is "
+            "written whatever IN.dat holds: with no sprite used, SPATTERN holds sprite 0 and SPRITESINIT the "
+            "one entry 208, 0, 0, colour, which ends the chip's sprite list, so that no sprite shows.",
             "An existing OUT.c or OUT.h is replaced only when it is empty or holds an earlier export-c output; "
             "--force replaces any file. Neither file is written when OUT.h may not be. No output may be IN.dat "
             "itself, not even with --force.",
         },
         {
             {"--rle",
-             "write each table as one run-length stream: NAMERLE, PATTERNRLE, COLORRLE and, when a sprite is "
-             "used, SPATTERNRLE (the sprite patterns up to the last used sprite)"},
+             "write each table as one run-length stream: NAMERLE, PATTERNRLE, COLORRLE and SPATTERNRLE (the "
+             "sprite patterns up to the last used sprite; none without a used sprite in the editor's form)"},
             {"--zx0", "write the same arrays as ZX0 streams (NAMEZX0, ...); excludes --rle"},
             {"--lines START-END",
              "with --rle or --zx0, the encoded screen holds the lines START to END only (0 <= START <= END <= "
@@ -115,6 +118,8 @@ const std::vector<CommandHelp> kCommandHelp = {
             "Write the tables of IN.dat as assembler source to OUT.asm, or to standard output when OUT.asm is "
             "\"-\". Without options the file is the one the editor's Export to ASM writes (.byte $20 lines, "
             ".end at the end).",
+            "With --syntax or --prefix (the forms a game build takes) SPATTERN and SATTRIB are written whatever "
+            "IN.dat holds: with no sprite used, SPATTERN holds sprite 0.",
             "An existing OUT.asm is replaced only when it is empty or holds an earlier export-asm output; "
             "--force replaces any file. OUT.asm may not be IN.dat itself, not even with --force.",
         },

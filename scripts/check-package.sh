@@ -107,26 +107,25 @@ grep -Fq 'Permission is hereby granted, free of charge' "$copyright" || fail "us
 bash -n "$root/usr/share/bash-completion/completions/tavik-cli" || fail "the bash completion does not parse"
 
 # A game built with the installed kit and tavik-cli alone: the README's
-# Makefile and main.c, on a graphics file with sprites.
-readme_example() {
-    awk -v name="$1" '
-        $0 == "<!-- example: " name " -->" { on = 1; next }
-        on && /^    / { sub(/^    /, ""); print; started = 1; next }
-        on && /^$/ { if (started) print ""; next }
-        on && started { exit }
-    ' "$source/README.md"
-}
-readme_example Makefile >"$work/game/Makefile" || fail "cannot read the README's Makefile"
-readme_example main.c >"$work/game/main.c" || fail "cannot read the README's main.c"
+# Makefile and main.c, on a graphics file with sprites and on a new document.
+bash "$source/scripts/readme-example.sh" Makefile >"$work/game/Makefile" || fail "cannot read the README's Makefile"
+bash "$source/scripts/readme-example.sh" main.c >"$work/game/main.c" || fail "cannot read the README's main.c"
 grep -q '^game.rom:' "$work/game/Makefile" || fail "README.md has no example Makefile"
 grep -q 'tavik_vdp_init' "$work/game/main.c" || fail "README.md has no example main.c"
-cp "$source/tests/fixtures/dat/small-varied.dat" "$work/game/art.dat"
-PATH="$root/usr/bin:$PATH" make -C "$work/game" KIT="$root/$kit" game.rom preview.rom >"$tmp/kit.log" 2>&1 ||
-    fail "the README's game does not build with the installed kit: $(cat "$tmp/kit.log")"
-for rom in game.rom preview.rom; do
-    magic="$(head -c 2 "$work/game/$rom" | od -An -tx1 | tr -d ' \n')" || fail "the README's game made no $rom"
-    [ "$magic" = aa55 ] || [ "$magic" = 55aa ] || fail "the README's $rom is no ColecoVision image (first bytes $magic)"
+for art in sprites new; do
+    rm -f "$work/game/art.dat" "$work/game/tables."[ch] "$work/game/"*.rel "$work/game/"*.rom "$work/game/game.ihx"
+    if [ "$art" = sprites ]; then
+        cp "$source/tests/fixtures/dat/small-varied.dat" "$work/game/art.dat"
+    else
+        "$unpacked" new "$work/game/art.dat" || fail "the unpacked tavik-cli new failed"
+    fi
+    PATH="$root/usr/bin:$PATH" make -C "$work/game" KIT="$root/$kit" game.rom preview.rom >"$tmp/kit.log" 2>&1 ||
+        fail "the README's game ($art) does not build with the installed kit: $(cat "$tmp/kit.log")"
+    for rom in game.rom preview.rom; do
+        magic="$(head -c 2 "$work/game/$rom" | od -An -tx1 | tr -d ' \n')" || fail "the README's game made no $rom"
+        [ "$magic" = aa55 ] || [ "$magic" = 55aa ] || fail "the README's $rom is no ColecoVision image (first bytes $magic)"
+    done
+    [ "$(stat -c %s "$work/game/game.rom")" -eq 32768 ] || fail "the README's game.rom ($art) is not 32 KB"
 done
-[ "$(stat -c %s "$work/game/game.rom")" -eq 32768 ] || fail "the README's game.rom is not 32 KB"
 
 echo "check-package: $deb is tavik $version with every file; the unpacked copy runs"

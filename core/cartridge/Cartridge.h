@@ -51,9 +51,8 @@ constexpr std::uint16_t kVramSpriteAttr = 0x1B00;
 constexpr std::uint16_t kVramColor = 0x2000;
 constexpr std::uint16_t kVramSpritePattern = 0x3800;
 constexpr std::size_t kVramSize = 0x4000;
-// The chip's sprite planes, and the vertical position that ends the list.
+// The chip's sprite planes (the list's end is kSpriteListEnd).
 constexpr int kSpritePlanes = 32;
-constexpr std::uint8_t kSpriteListEnd = 208;
 
 // The preview program of a machine: its bytes, placed from origin on (0x8000
 // on the ColecoVision, 0x4000 on the MSX).

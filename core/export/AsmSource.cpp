@@ -51,6 +51,10 @@ void DataLines(std::string& out, const Dialect& dialect, const std::vector<Byte>
 
 }  // namespace
 
+bool IsGameForm(const AsmExportOptions& options) {
+    return options.syntax != AsmSyntax::Classic || !options.prefix.empty();
+}
+
 std::string AsmSourceText(const GraphicsSet& set, const AsmExportOptions& options) {
     const Dialect dialect = DialectOf(options.syntax);
     const TableEncoding encoding = options.encoding;
@@ -79,14 +83,17 @@ std::string AsmSourceText(const GraphicsSet& set, const AsmExportOptions& option
     block("NAME", ScreenBytes(set), out);
     block("PATTERN", PatternBytes(set), out);
     block("COLOR", ColorBytes(set), out);
-    if (const std::optional<int> last = LastUsedSprite(set)) {
-        block("SPATTERN", SpritePatternBytes(set, encoding == TableEncoding::Plain ? kSprites : *last + 1), out);
+    const std::optional<int> last = LastUsedSprite(set);
+    if (last || IsGameForm(options)) {
+        // With no sprite used: sprite 0 alone.
+        const int patterns = !last ? 1 : encoding == TableEncoding::Plain ? kSprites : *last + 1;
+        block("SPATTERN", SpritePatternBytes(set, patterns), out);
         Label(out, dialect, options.prefix + "SATTRIB");
         Line(out, ";      Y , X , No, Color");
         // Every sprite, whatever the last used one: Y = $D0 ends the chip's
         // sprite list, so none shows until the game moves it.
         for (int j = 0; j < kSprites; ++j)
-            DataLines(out, dialect, {0xD0, 0x00, Byte(4 * j), set.SpriteColorTable[std::size_t(j)]});
+            DataLines(out, dialect, {kSpriteListEnd, 0x00, Byte(4 * j), set.SpriteColorTable[std::size_t(j)]});
     }
     if (options.syntax == AsmSyntax::Classic) {
         Line(out);

@@ -1,7 +1,9 @@
 #pragma once
 // The assembler source of a graphics set: labelled data blocks (NAME,
 // PATTERN, COLOR and, when a sprite is used, SPATTERN and SATTRIB). ASCII
-// text with CR LF after every line, the last included.
+// text with CR LF after every line, the last included. The forms a game
+// build takes (IsGameForm) hold SPATTERN and SATTRIB whatever the set holds:
+// with no sprite used, SPATTERN is sprite 0's 32 bytes.
 
 #include <string>
 
@@ -25,6 +27,10 @@ struct AsmExportOptions {
     // Stands before every label; IsNamePrefix holds for it.
     std::string prefix{};
 };
+
+// Whether the export is in a game build's form: a syntax of today's
+// assemblers or a prefix.
+bool IsGameForm(const AsmExportOptions& options);
 
 std::string AsmSourceText(const GraphicsSet& set, const AsmExportOptions& options = {});
 

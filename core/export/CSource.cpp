@@ -1,5 +1,6 @@
 #include "export/CSource.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -40,15 +41,15 @@ struct CArray {
     bool encoded = false;
 };
 
-// What the export holds, in file order: the byte arrays and, when a sprite
-// is used, the sprite count and the attribute table.
+// What the export holds, in file order: the byte arrays and the starting
+// sprite attribute table (Y, X, pattern, colour per entry; none without a
+// sprite part).
 struct CExport {
     std::vector<CArray> tables;
-    std::optional<int> usedSprites;
-    std::vector<Byte> spriteColors;
+    std::vector<std::array<Byte, 4>> spriteAttributes;
 };
 
-CExport ExportContent(const GraphicsSet& set, CExportOptions& options, RleBuffers& buffers) {
+CExport ExportContent(const GraphicsSet& set, CExportOptions& options, bool withHeader, RleBuffers& buffers) {
     CorrectLineRange(options.startLine, options.endLine);
     const TableEncoding encoding = options.encoding;
     const bool encoded = encoding != TableEncoding::Plain;
@@ -60,11 +61,18 @@ CExport ExportContent(const GraphicsSet& set, CExportOptions& options, RleBuffer
     add("NAME", encoded ? ScreenBytes(set, options.startLine, options.endLine) : ScreenBytes(set));
     add("PATTERN", PatternBytes(set));
     add("COLOR", ColorBytes(set));
-    if (const std::optional<int> last = LastUsedSprite(set)) {
+    const std::optional<int> last = LastUsedSprite(set);
+    if (last) {
         const int used = *last + 1;
         add("SPATTERN", SpritePatternBytes(set, encoded ? used : kSprites));
-        content.usedSprites = used;
-        content.spriteColors.assign(set.SpriteColorTable.begin(), set.SpriteColorTable.begin() + used);
+        // Below the 192 visible lines, at x 0, its four 8x8 patterns, its colour.
+        for (int j = 0; j < used; ++j)
+            content.spriteAttributes.push_back({204, 0, Byte(4 * j), set.SpriteColorTable[std::size_t(j)]});
+    } else if (IsGameForm(options, withHeader)) {
+        // Sprite 0 and the entry that ends the chip's sprite list: the names
+        // exist, and no sprite shows until the game moves one.
+        add("SPATTERN", SpritePatternBytes(set, 1));
+        content.spriteAttributes.push_back({kSpriteListEnd, 0, 0, set.SpriteColorTable[0]});
     }
     return content;
 }
@@ -113,16 +121,16 @@ std::string SourceOf(const CExport& content, const CExportOptions& options) {
         else
             DataLines(out, table.bytes, [](std::size_t k) { return k % 16 == 0; });
     }
-    if (!content.usedSprites) return out;
-    const int used = *content.usedSprites;
+    if (content.spriteAttributes.empty()) return out;
+    const std::size_t count = content.spriteAttributes.size();
     Line(out);
-    Line(out, (options.constant ? "const int " : "int ") + options.prefix + "SPRITESINITSIZE = " + std::to_string(4 * used) + ";");
+    Line(out, (options.constant ? "const int " : "int ") + options.prefix + "SPRITESINITSIZE = " + std::to_string(4 * count) + ";");
     Line(out);
     Line(out, byteType + options.prefix + "SPRITESINIT[] = {");
-    for (int j = 0; j < used; ++j) {
-        // Below the 192 visible lines, at x 0, its four 8x8 patterns, its colour.
-        Line(out, "  204, 0, " + std::to_string(4 * j) + ", " + std::to_string(content.spriteColors[std::size_t(j)]) +
-                      (j == used - 1 ? "};" : ","));
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::array<Byte, 4>& entry = content.spriteAttributes[j];
+        Line(out, "  " + std::to_string(entry[0]) + ", " + std::to_string(entry[1]) + ", " + std::to_string(entry[2]) +
+                      ", " + std::to_string(entry[3]) + (j + 1 == count ? "};" : ","));
     }
     return out;
 }
@@ -142,9 +150,9 @@ std::string HeaderOf(const CExport& content, const CExportOptions& options, std:
     Line(out);
     for (const auto& [name, size] : arrays)
         Line(out, "extern " + qualifier + "byte " + name + "[" + std::to_string(size) + "];");
-    if (content.usedSprites) {
+    if (!content.spriteAttributes.empty()) {
         const std::string spritesInit = options.prefix + "SPRITESINIT";
-        const std::size_t size = std::size_t(4 * *content.usedSprites);
+        const std::size_t size = 4 * content.spriteAttributes.size();
         Line(out, "extern " + qualifier + "int " + options.prefix + "SPRITESINITSIZE;");
         Line(out, "extern " + qualifier + "byte " + spritesInit + "[" + std::to_string(size) + "];");
         arrays.emplace_back(spritesInit, size);
@@ -158,18 +166,22 @@ std::string HeaderOf(const CExport& content, const CExportOptions& options, std:
 
 }  // namespace
 
+bool IsGameForm(const CExportOptions& options, bool withHeader) {
+    return withHeader || options.constant || !options.prefix.empty();
+}
+
 std::string CSourceText(const GraphicsSet& set, CExportOptions options, RleBuffers& buffers) {
-    return SourceOf(ExportContent(set, options, buffers), options);
+    return SourceOf(ExportContent(set, options, false, buffers), options);
 }
 
 std::string CHeaderText(const GraphicsSet& set, CExportOptions options, std::string_view headerFileName,
                         RleBuffers& buffers) {
-    return HeaderOf(ExportContent(set, options, buffers), options, headerFileName);
+    return HeaderOf(ExportContent(set, options, true, buffers), options, headerFileName);
 }
 
 CSourceAndHeader CSourceAndHeaderText(const GraphicsSet& set, CExportOptions options, std::string_view headerFileName,
                                       RleBuffers& buffers) {
-    const CExport content = ExportContent(set, options, buffers);
+    const CExport content = ExportContent(set, options, true, buffers);
     return {SourceOf(content, options), HeaderOf(content, options, headerFileName)};
 }
 

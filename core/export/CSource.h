@@ -4,6 +4,12 @@
 // starting sprite attribute table, after "#include <coleco.h>". ASCII text
 // with CR LF after every line, the last included. A header declaring the
 // same arrays may go with it.
+//
+// The editor's file leaves the sprite arrays out when no sprite is used. The
+// forms a game build takes (IsGameForm) always hold every array and size
+// name; with no sprite used the sprite patterns are sprite 0's 32 bytes and
+// the attribute table is the one entry that ends the chip's sprite list
+// (vertical position kSpriteListEnd), so that no sprite shows.
 
 #include <string>
 #include <string_view>
@@ -27,12 +33,17 @@ struct CExportOptions {
     std::string prefix{};
 };
 
+// Whether the export is in a game build's form: const, a prefix, or a header
+// going with the file.
+bool IsGameForm(const CExportOptions& options, bool withHeader);
+
 // The line range as the export takes it: a start outside 0..23 becomes 0, an
 // end outside it 23, and a start after the end gives 0..23.
 void CorrectLineRange(int& startLine, int& endLine);
 
-// The file's text. The range is corrected first; buffers is where the
-// run-length streams are built.
+// The file's text, written without a header (CSourceAndHeaderText writes
+// the two). The range is corrected first; buffers is where the run-length
+// streams are built.
 std::string CSourceText(const GraphicsSet& set, CExportOptions options, RleBuffers& buffers);
 
 // The header of the same export: the banner, a guard made of

@@ -27,6 +27,10 @@ std::vector<Byte> EncodedTable(const std::vector<Byte>& bytes, TableEncoding enc
 // or nothing.
 bool IsNamePrefix(std::string_view text);
 
+// The vertical position of a sprite attribute entry that ends the chip's
+// sprite list: neither it nor any later entry is shown.
+constexpr Byte kSpriteListEnd = 208;
+
 // The highest sprite with a non-zero byte among its 32 pattern bytes; none
 // when every sprite pattern byte is 0. Colours play no part.
 std::optional<int> LastUsedSprite(const GraphicsSet& set);

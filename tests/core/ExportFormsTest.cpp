@@ -144,6 +144,57 @@ TEST(CExportForms, HeaderDeclaresEveryArrayWithItsLength) {
               std::string::npos);
 }
 
+// A set without a used sprite: the forms a game build takes (const, a
+// prefix, a header) still hold the sprite arrays and sizes, with sprite 0's
+// pattern and the one attribute entry that ends the chip's sprite list in
+// sprite 0's colour; the editor's file (no option) leaves them out. Catches a
+// game form that loses SPATTERN, SPRITESINIT or SPRITESINITSIZE, an entry
+// that shows a sprite, all 64 sprites or none where sprite 0 belongs, a
+// header and file that disagree, and the editor's file changed.
+TEST(CExportForms, GameFormsHoldTheSpriteNamesWithNoSpriteUsed) {
+    EXPECT_EQ(CText(NewGraphicsSet(), {.encoding = TableEncoding::Zx0, .constant = true}), Fixture("fresh-zx0-const.c"));
+
+    GraphicsSet set = NewGraphicsSet();
+    set.SpriteColorTable[0] = 7;
+    set.SpriteColorTable[1] = 9;
+    for (const TableEncoding encoding : {TableEncoding::Plain, TableEncoding::Rle, TableEncoding::Zx0}) {
+        const std::string suffix = EncodingSuffix(encoding);
+        SCOPED_TRACE(suffix);
+        EXPECT_EQ(CText(set, {.encoding = encoding}).find("SPRITESINIT"), std::string::npos);
+        RleBuffers buffers;
+        const CSourceAndHeader withHeader = CSourceAndHeaderText(set, {.encoding = encoding}, "t.h", buffers);
+        const struct {
+            const char* form;
+            std::string text;
+            std::string qualifier;
+            std::string prefix;
+        } forms[] = {
+            {"const", CText(set, {.encoding = encoding, .constant = true}), "const ", ""},
+            {"prefix", CText(set, {.encoding = encoding, .prefix = "P_"}), "", "P_"},
+            {"header", withHeader.source, "", ""},
+        };
+        for (const auto& f : forms) {
+            SCOPED_TRACE(f.form);
+            const std::string tail = "\r\n" + f.qualifier + "int " + f.prefix + "SPRITESINITSIZE = 4;\r\n\r\n" +
+                                     f.qualifier + "byte " + f.prefix + "SPRITESINIT[] = {\r\n  208, 0, 0, 7};\r\n";
+            ASSERT_GE(f.text.size(), tail.size());
+            EXPECT_EQ(f.text.substr(f.text.size() - tail.size()), tail);
+            const std::map<std::string, Bytes> arrays = CArrays(f.text);
+            const std::string spattern = f.prefix + "SPATTERN" + suffix;
+            ASSERT_EQ(arrays.count(spattern), 1u);
+            const Bytes& bytes = arrays.at(spattern);
+            const std::optional<Bytes> sprites = encoding == TableEncoding::Plain ? std::optional<Bytes>(bytes)
+                                                 : encoding == TableEncoding::Rle ? ExpandRle(bytes)
+                                                                                  : DecodeZx0(bytes, 16384);
+            EXPECT_EQ(sprites, Bytes(32, 0));
+        }
+        const std::string& header = withHeader.header;
+        for (const std::string& line : std::vector<std::string>{"extern byte SPATTERN" + suffix + "[", "extern int SPRITESINITSIZE;\r\n",
+                                                               "extern byte SPRITESINIT[4];\r\n", "#define SPRITESINIT_SIZE 4\r\n"})
+            EXPECT_NE(header.find(line), std::string::npos) << line;
+    }
+}
+
 TEST(CExportForms, HeaderGuardIsTheFileNameAsAnIdentifier) {
     const struct {
         const char* fileName;
@@ -195,6 +246,50 @@ TEST(AsmExportForms, EachSyntaxWritesItsOwnLabelsAndData) {
         EXPECT_NE(text.find(c.sattrib), std::string::npos);
         EXPECT_EQ(text.substr(text.size() - std::string(c.ending).size()), c.ending);
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
+    }
+}
+
+// A set without a used sprite: today's syntaxes and a prefix (a game's
+// build) still label SPATTERN, sprite 0's 32 bytes, and SATTRIB; the
+// editor's classic form, with or without a stream, leaves both out. Catches
+// a game form without the sprite labels and the editor's file changed.
+TEST(AsmExportForms, GameFormsHoldTheSpriteLabelsWithNoSpriteUsed) {
+    const GraphicsSet set = NewGraphicsSet();
+    for (const TableEncoding encoding : {TableEncoding::Plain, TableEncoding::Rle, TableEncoding::Zx0}) {
+        const std::string suffix = EncodingSuffix(encoding);
+        SCOPED_TRACE(suffix);
+        EXPECT_EQ(AsmSourceText(set, {.encoding = encoding}).find("SPATTERN"), std::string::npos);
+        const struct {
+            AsmExportOptions options;
+            std::string spattern;  // the label line and the first data line
+            std::string sattrib;
+        } cases[] = {
+            {{.syntax = AsmSyntax::Classic, .encoding = encoding, .prefix = "T_"},
+             "\r\nT_SPATTERN" + suffix + ":\r\n\t.byte ", "\r\nT_SATTRIB:\r\n;      Y , X , No, Color\r\n\t.byte $D0,$00,$00,$0F\r\n"},
+            {{.syntax = AsmSyntax::Sdas, .encoding = encoding}, "\r\n_SPATTERN" + suffix + "::\r\n\t.db ",
+             "\r\n_SATTRIB::\r\n;      Y , X , No, Color\r\n\t.db 0xD0,0x00,0x00,0x0F\r\n"},
+            {{.syntax = AsmSyntax::Pasmo, .encoding = encoding}, "\r\nSPATTERN" + suffix + ":\r\n\tDB ",
+             "\r\nSATTRIB:\r\n;      Y , X , No, Color\r\n\tDB $D0,$00,$00,$0F\r\n"},
+            {{.syntax = AsmSyntax::Z80asm, .encoding = encoding}, "\r\nSPATTERN" + suffix + ":\r\n\tdb ",
+             "\r\nSATTRIB:\r\n;      Y , X , No, Color\r\n\tdb $D0,$00,$00,$0F\r\n"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.spattern);
+            const std::string text = AsmSourceText(set, c.options);
+            const std::size_t at = text.find(c.spattern);
+            ASSERT_NE(at, std::string::npos);
+            // Sprite 0 alone: the block's values, then the attribute label.
+            const std::size_t sattrib = text.find(c.sattrib);
+            ASSERT_NE(sattrib, std::string::npos);
+            Bytes values;
+            const std::string block = text.substr(at + c.spattern.size(), sattrib - at - c.spattern.size());
+            const std::regex value(R"((?:\$|0x)([0-9A-F]{2}))");
+            for (auto it = std::sregex_iterator(block.begin(), block.end(), value); it != std::sregex_iterator(); ++it)
+                values.push_back(std::uint8_t(std::stoi((*it)[1], nullptr, 16)));
+            RleBuffers buffers;
+            EXPECT_EQ(values, EncodedTable(Bytes(32, 0), encoding, buffers));
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n') - std::count(text.begin(), text.end(), '\r'), 0);
+        }
     }
 }
 
