@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/ExportTables.h"
 #include "project/Project.h"
 
 namespace tavik {
@@ -58,7 +59,6 @@ std::array<bool, kCharacters> CharactersInUse(const Project& project);
 // position, pattern number (4 per 16 x 16 sprite), colour with the early
 // clock bit 0x80.
 using SpriteAttribute = std::array<Byte, 4>;
-constexpr Byte kSpriteListEnd = 208;
 constexpr int kHardwareSprites = 32;
 
 // The entries one placement makes: one for a sprite; for an object, one per
