@@ -150,7 +150,8 @@ void Visit(QWidget* widget, QWidget* root, bool placedByHand, int k) {
     const bool byHand = PlacesChildrenByHand(widget, root);
     for (QObject* object : widget->children()) {
         auto* child = qobject_cast<QWidget*>(object);
-        if (!child) continue;
+        // A tooltip shown over the tree takes the tooltip font of the zoom.
+        if (!child || child->windowType() == Qt::ToolTip) continue;
         // Pop-up menus and other windows inside the tree take the font alone.
         Visit(child, root, byHand && !child->isWindow(), k);
     }

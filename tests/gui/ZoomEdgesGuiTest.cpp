@@ -1,11 +1,12 @@
 // The zoom at its edges: the swatches' pictures against what they must show
-// (not only against zoom 1), a message box's margins, and a screen exactly
-// as large as a zoom's window.
+// (not only against zoom 1), a message box's margins, a screen exactly as
+// large as a zoom's window, and a tooltip on screen while the zoom changes.
 
 #include <QAction>
 #include <QGridLayout>
 #include <QMenu>
 #include <QSettings>
+#include <QToolTip>
 
 #include "GuiTestSupport.h"
 #include "view/MessageBoxes.h"
@@ -162,6 +163,35 @@ TEST_F(ZoomEdgesGui, AScreenExactlyTheSizeOfThe2xWindowOffers2x) {
         ChooseZoom(*window, 2);
         EXPECT_EQ(window->frameGeometry().size(), outer);
     }
+}
+
+// Catches a tooltip on screen while the zoom changes (Ctrl++ under a tip)
+// scaled with the window from the font it already had, so that it, and every
+// tip shown while it lives, is k times too large, or left at the old zoom.
+TEST_F(ZoomEdgesGui, ATooltipOnScreenTakesTheFontOfEachNewZoom) {
+    auto window = ShowMainWindow();
+    const auto showTip = [&] {
+        QToolTip::showText(window->mapToGlobal(QPoint(10, 10)), QStringLiteral("A tip"), window.get());
+        QApplication::processEvents();
+    };
+    const auto tipFont = [] {
+        int pixels = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible()) pixels = top->font().pixelSize();
+        return pixels;
+    };
+    // The first tip made at 3x, whose font the window has never seen at 1x.
+    const int zoom1 = 13;
+    ChooseZoom(*window, 3);
+    showTip();
+    ASSERT_EQ(tipFont(), 3 * zoom1);
+    for (int k : {4, 2, 1, 4}) {
+        ChooseZoom(*window, k);
+        EXPECT_EQ(tipFont(), zoom1 * k) << "the tip shown across the change to " << k;
+        showTip();
+        EXPECT_EQ(tipFont(), zoom1 * k) << "the tip shown again at " << k;
+    }
+    QToolTip::hideText();
 }
 
 }  // namespace tavik::testing
