@@ -2,32 +2,13 @@
 // button held and with a drag that leaves the screen, and Connect Strokes
 // along a row and a column of the editors.
 
-#include <QAction>
-#include <QSettings>
-
-#include "GuiTestSupport.h"
+#include "ViewMenuTestSupport.h"
 
 namespace tavik::testing {
 
 namespace {
 
-QSettings Remembered() { return QSettings(QStringLiteral("TAVIK"), QStringLiteral("TAVIK")); }
-
-// Nothing remembered, on a screen that holds zoom 4.
-class DrawingAidsGui : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Remembered().clear();
-        SetAvailableAreaLookup([](const QWidget*) { return QRect(0, 0, 8000, 8000); });
-    }
-    void TearDown() override {
-        Remembered().clear();
-        SetAvailableAreaLookup({});
-        SetDialogZoom(1);
-    }
-};
-
-QAction* Item(MainWindow& window, const char* name) { return Child<QAction>(window, name); }
+using DrawingAidsGui = ViewMenuGui;
 
 // Mouse events sent as they are, with the keyboard modifiers held (QTest
 // takes a press at (0, 0) for one at the centre, and moves carry no buttons).
@@ -61,6 +42,15 @@ std::unique_ptr<MainWindow> PickingWindow(int k) {
     return window;
 }
 
+// Neither the tables nor the history changed, and the views show the tables.
+void ExpectNoChange(MainWindow& window, const decltype(GraphicsSet::NameTable)& names) {
+    const EditorSession& session = window.session();
+    EXPECT_EQ(session.set.NameTable, names);
+    EXPECT_FALSE(session.state.Modified);
+    EXPECT_FALSE(session.CanUndo());
+    ExpectViewsMatchTables(window);
+}
+
 }  // namespace
 
 // Catches a pick made by a mere move of the mouse with Ctrl held: hovering
@@ -76,10 +66,7 @@ TEST_F(DrawingAidsGui, CtrlHeldWhileTheMouseMovesWithoutAButtonPicksNothing) {
             SendMouse(screen, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::ControlModifier,
                       k * (8 * cell + QPoint(3, 4)));
         EXPECT_EQ(session.state.CurrentCharacter, 65);
-        EXPECT_EQ(session.set.NameTable, names);
-        EXPECT_FALSE(session.state.Modified);
-        EXPECT_FALSE(session.CanUndo());
-        ExpectViewsMatchTables(*window);
+        ExpectNoChange(*window, names);
     }
 }
 
@@ -112,10 +99,7 @@ TEST_F(DrawingAidsGui, CtrlDragThatLeavesTheScreenPicksNothingOutsideIt) {
         }
         SendMouse(screen, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier,
                   k * outside[0]);
-        EXPECT_EQ(session.set.NameTable, names);
-        EXPECT_FALSE(session.state.Modified);
-        EXPECT_FALSE(session.CanUndo());
-        ExpectViewsMatchTables(*window);
+        ExpectNoChange(*window, names);
     }
 }
 

@@ -2,13 +2,11 @@
 // (not only against zoom 1), a message box's margins, a screen exactly as
 // large as a zoom's window, and a tooltip on screen while the zoom changes.
 
-#include <QAction>
 #include <QGridLayout>
 #include <QMenu>
-#include <QSettings>
 #include <QToolTip>
 
-#include "GuiTestSupport.h"
+#include "ViewMenuTestSupport.h"
 #include "view/MessageBoxes.h"
 #include "view/Zoom.h"
 
@@ -16,29 +14,7 @@ namespace tavik::testing {
 
 namespace {
 
-QSettings Remembered() { return QSettings(QStringLiteral("TAVIK"), QStringLiteral("TAVIK")); }
-
-// Nothing remembered, on a screen that holds zoom 4.
-class ZoomEdgesGui : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Remembered().clear();
-        SetAvailableAreaLookup([](const QWidget*) { return QRect(0, 0, 8000, 8000); });
-    }
-    void TearDown() override {
-        Remembered().clear();
-        SetAvailableAreaLookup({});
-        SetDialogZoom(1);
-    }
-};
-
-QAction* Item(MainWindow& window, const char* name) { return Child<QAction>(window, name); }
-
-void ChooseZoom(MainWindow& window, int k) {
-    Item(window, QStringLiteral("zoom%1").arg(k).toLatin1())->trigger();
-    QApplication::processEvents();
-    ASSERT_EQ(window.zoom(), k);
-}
+using ZoomEdgesGui = ViewMenuGui;
 
 // What a swatch must show at zoom k: its colour inside a one-pixel frame of
 // the window's text colour on all four sides, each pixel a k x k square.
