@@ -28,6 +28,7 @@ constexpr char kFont[] = "tavikZoom1Font";
 constexpr char kOwnFont[] = "tavikZoom1OwnFont";
 constexpr char kMargins[] = "tavikZoom1Margins";
 constexpr char kSpacing[] = "tavikZoom1Spacing";
+constexpr char kSpacerSize[] = "tavikZoom1Spacer";
 constexpr char kPixmap[] = "tavikZoom1Pixmap";
 constexpr char kMenuWidth[] = "tavikZoom1MenuWidth";
 
@@ -116,6 +117,17 @@ void ScaleLayout(QLayout* layout, int k) {
     const QRect m = layout->property(kMargins).toRect();
     layout->setContentsMargins(m.x() * k, m.y() * k, m.width() * k, m.height() * k);
     if (const int spacing = layout->property(kSpacing).toInt(); spacing >= 0) layout->setSpacing(spacing * k);
+    // Fixed gaps (a message box's indent of its text) grow as the margins do.
+    for (int i = 0; i < layout->count(); ++i) {
+        QSpacerItem* spacer = layout->itemAt(i)->spacerItem();
+        if (!spacer) continue;
+        const QByteArray key = kSpacerSize + QByteArray::number(i);
+        if (!layout->property(key).isValid()) layout->setProperty(key, spacer->sizeHint());
+        const QSize zoom1 = layout->property(key).toSize();
+        const QSizePolicy policy = spacer->sizePolicy();
+        spacer->changeSize(zoom1.width() * k, zoom1.height() * k, policy.horizontalPolicy(), policy.verticalPolicy());
+    }
+    layout->invalidate();
 }
 
 void Visit(QWidget* widget, QWidget* root, bool placedByHand, int k) {
@@ -138,7 +150,8 @@ void Visit(QWidget* widget, QWidget* root, bool placedByHand, int k) {
     const bool byHand = PlacesChildrenByHand(widget, root);
     for (QObject* object : widget->children()) {
         auto* child = qobject_cast<QWidget*>(object);
-        if (!child) continue;
+        // A tooltip shown over the tree takes the tooltip font of the zoom.
+        if (!child || child->windowType() == Qt::ToolTip) continue;
         // Pop-up menus and other windows inside the tree take the font alone.
         Visit(child, root, byHand && !child->isWindow(), k);
     }

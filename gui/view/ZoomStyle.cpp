@@ -252,6 +252,9 @@ void SetToolTipZoom(int k) {
     if (k == 1 && !changed) return;  // never touched at zoom 1
     changed = true;
     QToolTip::setFont(k == 1 ? zoom1 : FontTimes(zoom1, k));
+    // A tip on screen keeps the font it was made with; it takes the new one.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel")) window->setFont(QToolTip::font());
 }
 
 }  // namespace tavik

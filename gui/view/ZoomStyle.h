@@ -38,7 +38,8 @@ private:
 // once the QApplication exists.
 void UseZoomStyle();
 
-// Tooltips shown from now on take k times their zoom-1 font (1..4).
+// Tooltips, the one on screen and those shown from now on, take k times
+// their zoom-1 font (1..4).
 void SetToolTipZoom(int k);
 
 }  // namespace tavik

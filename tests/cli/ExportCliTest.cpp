@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -11,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CliTestSupport.h"
+#include "FifoReader.h"
 #include "export/AsmSource.h"
 #include "export/CSource.h"
 #include "files/DatFile.h"
@@ -226,6 +229,64 @@ TEST_F(ExportCli, HeaderGoesWithTheCFile) {
     result = run({"export-c", in, out, "--header", (dir_ / "." / "game.c").string()});
     EXPECT_EQ(result.code, 2) << result.err;
     EXPECT_EQ(listing(), (std::vector<std::string>{"game-title.h", "game.c", "in.dat"}));
+}
+
+// Catches a header that is the C file under another name taken for a file of
+// its own: a hard link of the C file, or a second name of the FIFO the C file
+// goes to (whose reader would get both texts). Nothing is written to either.
+TEST_F(ExportCli, HeaderUnderAnotherNameOfTheCFileExitsTwo) {
+    const std::string in = file("in.dat"), out = file("out.c");
+    Spit(out, CText(false));
+    fs::create_hard_link(out, file("linked.h"));
+    ASSERT_EQ(mkfifo(file("pipe").c_str(), 0600), 0);
+    fs::create_hard_link(file("pipe"), file("pipe.h"));
+    fs::create_symlink("pipe", file("pipe-link.h"));
+    const auto before = listing();
+    const struct { std::string out, header; bool fifo; } cases[] = {
+        {out, file("linked.h"), false},
+        {file("linked.h"), out, false},
+        {file("pipe"), file("pipe.h"), true},
+        {file("pipe.h"), file("pipe-link.h"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out + " --header " + c.header);
+        // A reader on the FIFO, so that a command writing to it cannot hang
+        // the test; it must receive nothing.
+        std::optional<tavik::test_support::FifoReader> reader;
+        if (c.fifo) reader.emplace(c.out);
+        const Result result = run({"export-c", in, c.out, "--header", c.header});
+        if (reader) {
+            EXPECT_EQ(reader->finish(), "");
+        }
+        EXPECT_EQ(result.code, 2);
+        EXPECT_EQ(result.err.rfind("tavik-cli: export-c: the header and the C file must be two files\n", 0), 0u)
+            << result.err;
+        EXPECT_TRUE(tavik::test_support::IsUsageError(result.err, "export-c"));
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(Slurp(out) == CText(false));
+        EXPECT_EQ(listing(), before);
+        EXPECT_EQ(fs::hard_link_count(out), 2u);
+    }
+}
+
+// Catches a compression option given twice refused, or read as another:
+// "--rle --rle" is "--rle". (--rle with --zx0 is bad usage, above.)
+TEST_F(ExportCli, CompressionGivenTwiceCountsOnce) {
+    const struct { std::vector<std::string> args; std::string expected; } cases[] = {
+        {{"export-c", "--rle", "--rle"}, CText(true)},
+        {{"export-c", "--zx0", "--const", "--zx0"}, CTextWith({.encoding = TableEncoding::Zx0, .constant = true})},
+        {{"export-asm", "--rle", "--rle"}, AsmSourceText(GameSet(), {.encoding = TableEncoding::Rle})},
+        {{"export-asm", "--zx0", "--zx0"}, AsmSourceText(GameSet(), {.encoding = TableEncoding::Zx0})},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{c.args[0], file("in.dat"), "-"};
+        args.insert(args.end(), c.args.begin() + 1, c.args.end());
+        SCOPED_TRACE(args[0] + " " + args[3] + " " + args.back());
+        const Result result = run(args);
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out == c.expected);
+    }
 }
 
 }  // namespace

@@ -343,3 +343,64 @@ TEST_F(HelpManPage, AUsageErrorShowsItsCommandsUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The columns where the meanings of a list of terms start, one entry a line:
+// after the gap of two or more spaces that ends a term, or the indent of a
+// line that goes on with a meaning. A term with no gap stands alone, its
+// meaning on the lines after it (-1 then marks a term with no meaning).
+std::vector<int> MeaningColumns(const std::vector<std::string>& block) {
+    std::vector<int> columns;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const std::string& line = block[i];
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent != 2) {
+            columns.push_back(int(indent));
+            continue;
+        }
+        const std::size_t gap = line.find("  ", 2);
+        if (gap != std::string::npos) {
+            columns.push_back(int(line.find_first_not_of(' ', gap)));
+        } else if (i + 1 == block.size() || block[i + 1].find_first_not_of(' ') <= 2) {
+            columns.push_back(-1);
+        }
+    }
+    return columns;
+}
+
+}  // namespace
+
+// Catches the meanings of a list starting in different columns: a term too
+// long for the column that pushes its meaning along, or the lines a meaning
+// goes on to indented otherwise than its first. Every list of every
+// command's help, import's long --dither first, and the list of commands.
+TEST_F(HelpManPage, TheMeaningsOfAListStartInOneColumn) {
+    std::vector<std::vector<std::string>> helps{{"--help"}};
+    for (const std::string& name : kCommands) helps.push_back({"help", name});
+    for (const auto& args : helps) {
+        SCOPED_TRACE(args.back());
+        const std::vector<std::string> lines = Lines(run(args).out);
+        int lists = 0, longTerms = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& title = lines[i];
+            if (title.empty() || title.back() != ':' || title[0] == ' ' || title.rfind("Example", 0) == 0) continue;
+            std::vector<std::string> block;
+            for (std::size_t j = i + 1; j < lines.size() && !lines[j].empty(); ++j) block.push_back(lines[j]);
+            SCOPED_TRACE(title);
+            ASSERT_FALSE(block.empty());
+            ++lists;
+            const std::vector<int> columns = MeaningColumns(block);
+            ASSERT_FALSE(columns.empty());
+            for (std::size_t k = 0; k < columns.size(); ++k)
+                EXPECT_EQ(columns[k], columns[0]) << "line " << k + 1 << " of the list:\n" << block[k];
+            EXPECT_GT(columns[0], 4);
+            for (const std::string& line : block)
+                if (line.find("  ", 2) == std::string::npos && line.find_first_not_of(' ') == 2) ++longTerms;
+        }
+        if (args.back() == "import") {
+            EXPECT_GE(lists, 1);
+            EXPECT_GE(longTerms, 1) << "no term long enough to stand alone: the case went untried";
+        }
+    }
+}

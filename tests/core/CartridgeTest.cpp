@@ -167,4 +167,29 @@ TEST(Cartridge, SpritesPastThirtyOneAreLeftOutWithAWarning) {
     EXPECT_EQ(shown, 0);
 }
 
+// The edges of the sprite count, in every machine and compression: none used,
+// only sprite 0 (its pattern must still be loaded), 31 and 32 (all planes,
+// no warning), 33 (sprite 32 is the first left out, with a warning).
+TEST(Cartridge, SpriteCountEdgesLoadAndWarnAsTheRulesSay) {
+    const std::vector<std::pair<int, const char*>> cases = {
+        {-1, ""},
+        {0, ""},
+        {30, ""},
+        {31, ""},
+        {32, "sprites 32 to 32 are left out: the video chip has 32 sprite planes"},
+    };
+    for (const auto& [last, warning] : cases) {
+        const GraphicsSet set = PreviewTestSet(unsigned(40 + last), last);
+        for (const Case& c : AllCases()) {
+            if (!c.sprites) continue;
+            const std::string name = "last sprite " + std::to_string(last) + " " + CaseName(c);
+            const CartridgeImage image = BuildCartridge(set, {c.machine, c.compression, true});
+            ASSERT_TRUE(image.refusal.empty()) << name << ": " << image.refusal;
+            EXPECT_EQ(image.warnings, *warning ? std::vector<std::string>{warning} : std::vector<std::string>{})
+                << name;
+            EXPECT_EQ(RunDirectory(image.bytes, c.machine, c.compression), ExpectedPreviewVram(set, true)) << name;
+        }
+    }
+}
+
 }  // namespace

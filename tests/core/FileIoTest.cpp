@@ -478,3 +478,33 @@ TEST_F(FileIoTest, SameFileIsFoundByDeviceAndInode) {
     for (const auto& c : cases) EXPECT_EQ(IsSameFile(file("art.dat"), c.other), c.same) << c.other;
     EXPECT_FALSE(IsSameFile(file("missing.dat"), file("missing.dat")));
 }
+
+// Catches two outputs taken as two files when they are one under two names
+// (a hard link, a link to a FIFO, which no spelling of the path shows), and
+// two files or two places where nothing is yet taken as one.
+TEST_F(FileIoTest, SameOutputIsFoundUnderEveryName) {
+    spit(file("out.c"), "x");
+    spit(file("copy.c"), "x");
+    fs::create_hard_link(file("out.c"), file("hard.h"));
+    fs::create_symlink("out.c", file("soft.h"));
+    ASSERT_EQ(mkfifo(file("pipe").c_str(), 0600), 0);
+    fs::create_hard_link(file("pipe"), file("pipe-hard"));
+    fs::create_symlink("pipe", file("pipe-soft"));
+    const struct { std::string a, b; bool same; } cases[] = {
+        {file("out.c"), file("hard.h"), true},
+        {file("out.c"), file("soft.h"), true},
+        {file("hard.h"), file("soft.h"), true},
+        {file("pipe"), file("pipe-hard"), true},
+        {file("pipe-soft"), file("pipe-hard"), true},
+        {file("new.c"), (dir_ / "." / "new.c").string(), true},
+        {file("new.c"), (dir_ / "sub" / ".." / "new.c").string(), true},
+        {file("out.c"), file("copy.c"), false},
+        {file("pipe"), file("out.c"), false},
+        {file("new.c"), file("new.h"), false},
+        {file("out.c"), file("new.c"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSameOutput(c.a, c.b), c.same) << c.a << " and " << c.b;
+        EXPECT_EQ(IsSameOutput(c.b, c.a), c.same) << c.b << " and " << c.a;
+    }
+}

@@ -73,4 +73,21 @@ TEST(CartridgeZ80, EdgeTablesShowOnTheColecoVision) {
     }
 }
 
+// The edges of the sprite count on the emulated Z80: only sprite 0 used (its
+// pattern loaded), 32 used (no end mark), and a last used sprite of 32 (left
+// out with a warning, the 32 planes shown).
+TEST(CartridgeZ80, SpriteCountEdgesShowOnEveryMachine) {
+    for (const int last : {0, 31, 32}) {
+        const GraphicsSet set = PreviewTestSet(unsigned(60 + last), last);
+        for (const auto machine : {CartridgeMachine::Coleco, CartridgeMachine::Msx})
+            for (const auto compression : {TableEncoding::Plain, TableEncoding::Zx0}) {
+                const std::string name = "last sprite " + std::to_string(last) + " " +
+                                         CartridgeMachineName(machine) + "/" + CartridgeCompressionName(compression);
+                EXPECT_EQ(BuildCartridge(set, {machine, compression, true}).warnings.size(), last == 32 ? 1u : 0u)
+                    << name;
+                RunAndCheck(set, {machine, compression, true}, name);
+            }
+    }
+}
+
 }  // namespace

@@ -69,6 +69,46 @@ TEST_P(KitStartup, StartsMainWithTheVariablesSet) {
     EXPECT_EQ(m.vdp().registers[1], 0xC2);
 }
 
+// The smallest areas the start-up clears and copies: exactly one byte of
+// variables without a value (a one-byte count must not run round the whole
+// address space), with and without one initialised byte after it. Catches a
+// count that runs on past the variables, into the RAM after them or ROM.
+TEST_P(KitStartup, SetsUpExactlyOneByteOfVariables) {
+    struct Program {
+        const char* variables;
+        std::uint16_t zeroed, initialised;
+        Bytes shown;  // what main finds: one, then seven when there is one
+    };
+    const Program programs[] = {
+        {"byte one;\n", 1, 0, Bytes{0}},
+        {"byte one;\nbyte seven = 7;\n", 1, 1, Bytes{0, 7}},
+    };
+    const Startup& s = GetParam();
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.variables);
+        TempFolder folder;
+        std::string source = std::string("#include <coleco.h>\n") + p.variables +
+                             "void main(void) {\n    tavik_vdp_init();\n    tavik_vram_copy(&one, 0x1000, 1);\n";
+        if (p.initialised) source += "    tavik_vram_copy(&seven, 0x1001, 1);\n";
+        folder.write("game.c", source + "}\n");
+        const KitImage image = BuildWithKit(folder.path(), s.machine, {"game.c"});
+        ASSERT_TRUE(image.ok) << image.log;
+        ASSERT_EQ(image.symbols.at("l__DATA"), p.zeroed);
+        ASSERT_EQ(image.symbols.at("l__INITIALIZER"), p.initialised);
+        Z80Machine m(s.machine);
+        ASSERT_TRUE(m.loadIntelHex(image.ihx));
+        for (int a = s.ramStart; a <= s.ramEnd; ++a) m.poke(std::uint16_t(a), 0xA5);
+
+        ASSERT_EQ(m.runCartridge(1'000'000), Z80Machine::Stop::Looping);
+        EXPECT_EQ(m.reg(Reg::SP), s.stack);
+        EXPECT_EQ(m.romWrites(), 0);
+        EXPECT_EQ(Bytes(m.vdp().vram.begin() + 0x1000, m.vdp().vram.begin() + 0x1000 + p.shown.size()), p.shown);
+        const std::uint16_t after = std::uint16_t(s.ramStart + p.zeroed + p.initialised);
+        for (std::uint16_t a = after; a < after + 64; ++a)
+            EXPECT_EQ(m.read(a), 0xA5) << "RAM at 0x" << std::hex << a << " written";
+    }
+}
+
 const Startup kStartups[] = {
     {"ColecoVision", Machine::ColecoVision, 0x7000, 0x73FF, 0x7400,
      Bytes{0x55, 0xAA, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    // header, start address
