@@ -174,9 +174,8 @@ bool PpmHasMark(std::string_view head) {
 bool PdfHasMark(std::string_view head) {
     constexpr std::string_view kCreator = "/Creator";
     for (std::size_t at = head.find(kCreator); at != std::string_view::npos; at = head.find(kCreator, at + 1)) {
+        // A longer name (/CreatorTool) is another key: no string follows it.
         std::size_t value = at + kCreator.size();
-        // A longer name (/CreatorTool) is another key.
-        if (value < head.size() && !IsSpace(head[value]) && head[value] != '(' && head[value] != '<') continue;
         while (value < head.size() && IsSpace(head[value])) ++value;
         std::string bytes;
         if (ReadPdfString(head, value, bytes) && PdfText(bytes).starts_with(kMarkPrefix)) return true;
