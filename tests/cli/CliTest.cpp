@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -247,6 +248,20 @@ TEST_F(CliTest, ImageMagickReadsTheMarkedImages) {
         EXPECT_EQ(identified.out, c.expected);
         EXPECT_EQ(identified.err, "");
     }
+}
+
+// Another reader finds print's Creator: catches a mark our own reader would
+// take that a PDF reader does not. Skipped without pdfinfo.
+TEST_F(CliTest, PdfinfoReadsThePrintedCreator) {
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo is not installed";
+    ASSERT_EQ(run({"print", input_, file("sheet.pdf")}).code, 0);
+    const Result info = tavik::test_support::RunCli(dir_, {file("sheet.pdf")}, "", "pdfinfo");
+    EXPECT_EQ(info.code, 0) << info.err;
+    std::istringstream lines(info.out);
+    std::string creator;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("Creator:")) creator = line.substr(line.find_first_not_of(' ', 8));
+    EXPECT_EQ(creator, kOutputMark);
 }
 
 // Catches an unknown extension written as PNG (or as anything), and the
