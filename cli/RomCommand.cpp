@@ -68,7 +68,8 @@ int RunRom(const std::vector<std::string>& args) {
     const CartridgeImage image = BuildCartridge(set, options);
     if (!image.refusal.empty()) return Failure("rom: " + image.refusal);
     for (const std::string& warning : image.warnings) Warn(warning);
-    return WriteCommandOutput(out, FileKind::PreviewCartridge, force, std::string(image.bytes.begin(), image.bytes.end()));
+    return WriteCommandOutput(out, FileKind::PreviewCartridge, force,
+                              std::string(image.bytes.begin(), image.bytes.end()));
 }
 
 }  // namespace tavik::cli

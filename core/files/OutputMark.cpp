@@ -18,7 +18,9 @@ std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
 }
 
 // Whitespace of the PPM header and of PDF syntax alike (PDF adds NUL).
-bool IsSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v' || ch == '\0'; }
+bool IsSpace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v' || ch == '\0';
+}
 
 int HexValue(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';

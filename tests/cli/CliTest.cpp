@@ -194,9 +194,10 @@ TEST_F(CliTest, RendersTheFormatItsExtensionNames) {
     ASSERT_FALSE(expected.isNull());
     fs::create_directory(file("pics.v2"));
     const struct { std::string name; FileKind kind; } cases[] = {
-        {"out.png", FileKind::RenderedPng}, {"OUT.PNG", FileKind::RenderedPng}, {"out.bmp", FileKind::Bmp}, {"out.Bmp", FileKind::Bmp},
-        {"out.ppm", FileKind::RenderedPpm}, {"out.PPM", FileKind::RenderedPpm}, {"out.jpg", FileKind::RenderedJpeg}, {"out.JPG", FileKind::RenderedJpeg},
-        {"out.jpeg", FileKind::RenderedJpeg}, {"out.JPEG", FileKind::RenderedJpeg}, {"out", FileKind::RenderedPng}, {"pics.v2/out", FileKind::RenderedPng},
+        {"out.png", FileKind::RenderedPng},   {"OUT.PNG", FileKind::RenderedPng},   {"out.bmp", FileKind::Bmp},
+        {"out.Bmp", FileKind::Bmp},           {"out.ppm", FileKind::RenderedPpm},   {"out.PPM", FileKind::RenderedPpm},
+        {"out.jpg", FileKind::RenderedJpeg},  {"out.JPG", FileKind::RenderedJpeg},  {"out.jpeg", FileKind::RenderedJpeg},
+        {"out.JPEG", FileKind::RenderedJpeg}, {"out", FileKind::RenderedPng},       {"pics.v2/out", FileKind::RenderedPng},
         {".hidden", FileKind::RenderedPng}, {"out.png.jpg", FileKind::RenderedJpeg},
     };
     for (const auto& c : cases) {
@@ -233,7 +234,8 @@ TEST_F(CliTest, RendersTheFormatItsExtensionNames) {
 // format keeps one: catches a chunk with a wrong CRC or length, a comment
 // segment or line that breaks the header. Skipped without ImageMagick.
 TEST_F(CliTest, ImageMagickReadsTheMarkedImages) {
-    if (std::system("command -v identify >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick's identify is not installed";
+    if (std::system("command -v identify >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick's identify is not installed";
     const std::string mark(kOutputMark);
     const struct { const char* name; const char* format; std::string expected; } cases[] = {
         {"out.png", "%m %w %h %[Software]", "PNG 256 192 " + mark},
@@ -243,7 +245,8 @@ TEST_F(CliTest, ImageMagickReadsTheMarkedImages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(run({"render", input_, file(c.name)}).code, 0);
-        const Result identified = tavik::test_support::RunCli(dir_, {"-format", c.format, file(c.name)}, "", "identify");
+        const Result identified =
+            tavik::test_support::RunCli(dir_, {"-format", c.format, file(c.name)}, "", "identify");
         EXPECT_EQ(identified.code, 0);
         EXPECT_EQ(identified.out, c.expected);
         EXPECT_EQ(identified.err, "");
