@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include "export/AsmSource.h"
@@ -360,9 +361,12 @@ TEST_F(ExportCommandGui, ExportsWriteTheSetOnlyOnConfirmation) {
         std::function<ModalScript::Step(const QString&, const QString&)> confirm;
         QString prompt;
         std::function<std::string()> expected;
+        QString written;
     } cases[] = {
-        {"ExporterC", "Export2C", "game.c", confirmC, "Do you want to replace this C file", [&] { return cText(true, 2, 20); }},
-        {"ExporterASM", "Export2ASM", "game.asm", confirmAsm, "Do you want to replace this ASM file", [&] { return asmText(); }},
+        {"ExporterC", "Export2C", "game.c", confirmC, "Do you want to replace this C file", [&] { return cText(true, 2, 20); },
+         "C file written: " + path("game.c")},
+        {"ExporterASM", "Export2ASM", "game.asm", confirmAsm, "Do you want to replace this ASM file", [&] { return asmText(); },
+         "ASM file written: " + path("game.asm")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -371,6 +375,8 @@ TEST_F(ExportCommandGui, ExportsWriteTheSetOnlyOnConfirmation) {
             choose(c.item);
             EXPECT_TRUE(script.finished());
             EXPECT_TRUE(bytes(c.file).toStdString() == c.expected());
+            EXPECT_EQ(window->statusBar()->currentMessage(), c.written);
+            window->statusBar()->clearMessage();
         }
         {
             // The same file again, after a change: written again.
@@ -379,6 +385,8 @@ TEST_F(ExportCommandGui, ExportsWriteTheSetOnlyOnConfirmation) {
             choose(c.item);
             EXPECT_TRUE(script.finished());
             EXPECT_TRUE(bytes(c.file).toStdString() == c.expected());
+            EXPECT_EQ(window->statusBar()->currentMessage(), c.written);
+            window->statusBar()->clearMessage();
         }
         {
             // Closed: nothing written, although a path is stored.
@@ -388,6 +396,7 @@ TEST_F(ExportCommandGui, ExportsWriteTheSetOnlyOnConfirmation) {
             choose(c.item);
             EXPECT_TRUE(script.finished());
             EXPECT_EQ(bytes(c.file), before);
+            EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
         }
     }
     EXPECT_EQ(listing(), QStringList({"game.asm", "game.c"}));
@@ -414,6 +423,7 @@ TEST_F(ExportCommandGui, FailedWriteIsReported) {
         choose(item);
         EXPECT_TRUE(script.finished());
         EXPECT_TRUE(QDir(target).isEmpty());
+        EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
     }
     EXPECT_EQ(listing(), QStringList({"game.asm", "game.c"}));
 }

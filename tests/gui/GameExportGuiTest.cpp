@@ -205,7 +205,9 @@ TEST_F(GameExportGui, WritesWhatTavikCliWritesForTheSameChoices) {
                                     : QStringLiteral("C file and header written: %1, %2").arg(path(c.file), path(c.header));
         EXPECT_EQ(status(), written);
         EXPECT_TRUE(window->statusBar()->isVisible());
+        // Gone with its message: the window is its own size again.
         window->statusBar()->clearMessage();
+        EXPECT_FALSE(window->statusBar()->isVisible());
     }
     EXPECT_EQ(listing(), QStringList({"lines.c", "pasmo.asm", "title.asm", "title.c", "title.h"}));
     EXPECT_FALSE(window->session().state.Modified);
