@@ -96,7 +96,7 @@ TEST_F(ImportGui, ImportsAsOneUndoStep) {
 
     const GraphicsSet before = window->session().set;
     ASSERT_FALSE(window->session().state.Modified);
-    runImport({choose("notes.png"), AnswerMessageStarting("Illegal PNG file\n"), choose("picture.png")});
+    runImport({choose("notes.png"), AnswerMessageStarting("Illegal picture file\n"), choose("picture.png")});
 
     const GraphicsSet& set = window->session().set;
     EXPECT_TRUE(Screen(set) == picture);
