@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../common/GifBytes.h"
+#include "../common/PictureFixtures.h"
 #include "CliTestSupport.h"
 #include "files/DatFile.h"
 #include "model/GraphicsSet.h"
@@ -104,29 +104,10 @@ TEST_F(ImportCli, RenderImportRenderGivesTheSamePicture) {
     }
 }
 
-// Solid 16 x 16 blocks (two by two characters of one colour each) of the
-// given colours.
-GraphicsSet BlocksSet(unsigned seed, const std::vector<int>& colours) {
-    std::mt19937 random(seed);
-    GraphicsSet set = NewGraphicsSet();
-    for (const int c : colours) {
-        set.PatternTable[std::size_t(c)].fill(0xFF);
-        set.ColorTable[std::size_t(c)].fill(Byte(c << 4 | 1));
-    }
-    for (int x = 0; x < kScreenColumns; x += 2)
-        for (int y = 0; y < kScreenRows; y += 2) {
-            const Byte c = Byte(colours[random() % colours.size()]);
-            for (int dx = 0; dx < 2; ++dx)
-                for (int dy = 0; dy < 2; ++dy) set.NameTable[std::size_t(x + dx)][std::size_t(y + dy)] = c;
-        }
-    return set;
-}
-
 // Catches an importer that reads PNG alone, one that goes by the extension
 // rather than the content, and a format read with its colours changed: the
 // same picture as BMP and GIF imports to the bytes its PNG does, and so do
-// a JPEG and a JPEG named .png of one JPEG keeps (black, grey and white
-// blocks: uniform 8 x 8 blocks of no chroma, which JPEG stores exactly).
+// a JPEG and a JPEG named .png of a picture JPEG keeps.
 TEST_F(ImportCli, ReadsEveryPictureFormatQtReads) {
     for (const char* format : {"png", "jpeg", "bmp", "gif"})
         EXPECT_TRUE(QImageReader::supportedImageFormats().contains(format)) << format;
@@ -145,7 +126,7 @@ TEST_F(ImportCli, ReadsEveryPictureFormatQtReads) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        Spit(file("in.dat"), DatFileBytes(BlocksSet(3, c.colours)));
+        Spit(file("in.dat"), DatFileBytes(test_support::BlocksSet(3, c.colours)));
         ASSERT_EQ(run({"render", "in.dat", "pic.png", "--force"}), 0);
         const QImage picture(QString::fromStdString(file("pic.png")));
         ASSERT_FALSE(picture.isNull());

@@ -1,17 +1,42 @@
 #pragma once
-// A GIF file of a picture of at most 256 colours, written by hand (Qt reads
-// GIF but cannot write it): one image, a global colour table, and LZW data
-// that never grows its table, each pixel a 9-bit code, a clear code every
-// 250 pixels.
+// Pictures for the importer's formats: a set of solid blocks, and a GIF
+// written by hand.
 
 #include <QImage>
 #include <QVector>
 
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "model/GraphicsSet.h"
 
 namespace tavik::test_support {
 
+// Solid 16 x 16 blocks (two by two characters of one colour each) of the
+// given colours. Of black, grey and white only, a picture JPEG keeps: its
+// 8 x 8 blocks are uniform and have no chroma to blur.
+inline GraphicsSet BlocksSet(unsigned seed, const std::vector<int>& colours) {
+    std::mt19937 random(seed);
+    GraphicsSet set = NewGraphicsSet();
+    for (const int c : colours) {
+        set.PatternTable[std::size_t(c)].fill(0xFF);
+        set.ColorTable[std::size_t(c)].fill(Byte(c << 4 | 1));
+    }
+    for (int x = 0; x < kScreenColumns; x += 2)
+        for (int y = 0; y < kScreenRows; y += 2) {
+            const Byte c = Byte(colours[random() % colours.size()]);
+            for (int dx = 0; dx < 2; ++dx)
+                for (int dy = 0; dy < 2; ++dy) set.NameTable[std::size_t(x + dx)][std::size_t(y + dy)] = c;
+        }
+    return set;
+}
+
+// A GIF file of a picture of at most 256 colours, written by hand (Qt reads
+// GIF but cannot write it): one image, a global colour table, and LZW data
+// that never grows its table, each pixel a 9-bit code, a clear code every
+// 250 pixels.
 inline std::string GifBytes(const QImage& picture) {
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     QVector<QRgb> colours;
