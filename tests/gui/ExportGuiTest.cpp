@@ -307,12 +307,7 @@ protected:
     void SetUp() override {
         ExportGui::SetUp();
         window = ShowMainWindow();
-        // Something in every table, sprites 0..2 used.
-        GraphicsSet& set = window->session().set;
-        for (int x = 0; x < kScreenColumns; ++x) set.NameTable[x][x % kScreenRows] = Byte(65 + x);
-        for (int c = 0; c < 40; ++c) set.PatternTable[c].fill(Byte(c * 3));
-        set.ColorTable[65].fill(0xF4);
-        for (int s = 0; s < 3; ++s) set.SpritePatternTable[s].fill(Byte(0x11 * (s + 1)));
+        FillEveryTable(window->session().set);
     }
     void TearDown() override { window.reset(); }
 
