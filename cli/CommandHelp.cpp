@@ -181,12 +181,14 @@ const std::vector<CommandHelp> kCommandHelp = {
     },
     {
         "import",
-        "turn a PNG picture into characters, row colours and a screen",
+        "turn a picture into characters, row colours and a screen",
         "import IMAGE OUT.dat [--dither none|ordered|diffusion] [--chars FIRST-LAST] [--base IN.dat] [--fit] "
         "[--report] [--force]",
         {
-            "Turn the PNG picture IMAGE into characters, row colours and the screen, as the editor's Import "
-            "Image does, and write the graphics file to OUT.dat, or to standard output when OUT.dat is \"-\". A "
+            "Turn the picture IMAGE into characters, row colours and the screen, as the editor's Import "
+            "Image does, and write the graphics file to OUT.dat, or to standard output when OUT.dat is \"-\". "
+            "IMAGE may be PNG, JPEG, BMP, GIF or any other format the installed Qt reads, told by its content "
+            "whatever its name. A "
             "picture of up to 256 x 192 pixels goes to the top left of a black screen; a larger one is refused "
             "unless --fit. Pixels with alpha below 128 become colour 0, the others are matched to the 15 opaque "
             "colours (CIEDE2000); each 8-pixel row of each cell gets the colour pair of least error, identical "

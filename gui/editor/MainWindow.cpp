@@ -236,6 +236,7 @@ void MainWindow::buildMenus() {
     addItem(file, "ShowPrintForm", QStringLiteral("&Print"), &MainWindow::showPrintForm);
     addItem(file, "ExporterC", QStringLiteral("&Export to C"), &MainWindow::exportToC);
     addItem(file, "ExporterASM", QStringLiteral("E&xport to ASM"), &MainWindow::exportToAsm);
+    addItem(file, "ExporterJeu", QStringLiteral("Export for &Game..."), &MainWindow::exportForGame);
     addItem(file, "ImporterImage", QStringLiteral("&Import Image..."), &MainWindow::importImage);
     addItem(file, "ConstruireCartouche", QStringLiteral("&Build Cartridge..."), &MainWindow::buildCartridge);
     addItem(file, "Quitter", QStringLiteral("&Quit"), &MainWindow::quitProgram)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -141,13 +141,23 @@ private:
     std::string prototypePath_;
 
     // Export (MainWindowExport.cpp): the C and assembler sources of the set,
-    // written once the export dialog has been confirmed.
+    // written once the export dialog has been confirmed; Export for Game
+    // with the toolchain forms, and the C header beside its file.
 public slots:
     void exportToC();
     void exportToAsm();
+    void exportForGame();
+
+public:
+    // Tells in the status bar, for a few seconds, what was written where;
+    // the bar is shown only while it tells something, so that the window
+    // keeps its size otherwise.
+    void showWritten(const QString& text);
+    static constexpr int kWrittenMessageMs = 5000;
 
 private:
     RleBuffers rleBuffers_;  // the encoder's two buffers, reused by every C export
+    std::string gamePath_;   // the file Export for Game last wrote
 
     // Fonts (MainWindowFonts.cpp): the built-in fonts and the font files of
     // the Fonts Set menu; a file is read or written only once its dialog has

@@ -136,7 +136,7 @@ void ChooserDialog::fillFolders() {
 void ChooserDialog::fillFiles() {
     fileList_->clear();
     QDir dir(folder_);
-    dir.setNameFilters({options_.pattern});
+    dir.setNameFilters(options_.pattern.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     dir.setFilter(QDir::Files);  // no QDir::CaseSensitive: "GAME.DAT" matches "*.dat"
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     fileList_->addItems(dir.entryList());

@@ -20,7 +20,7 @@ namespace tavik {
 struct ChooserOptions {
     QString objectName;
     QString title;
-    QString pattern;  // e.g. "*.dat", matched without regard to case
+    QString pattern;  // e.g. "*.dat", or several between blanks; matched without regard to case
     QSize clientSize;
     bool fixedSize = false;
     QSize fileListSize{161, 253};

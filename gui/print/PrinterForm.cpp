@@ -106,8 +106,10 @@ bool PrinterForm::saveAsPdf(SheetPaper paper) {
     std::string error;
     if (pdf.isEmpty())
         error = "Cannot draw the print sheet";
-    else if (WriteFileAtomically(paths_.PdfPath, std::string(pdf.constData(), std::size_t(pdf.size())), &error))
+    else if (WriteFileAtomically(paths_.PdfPath, std::string(pdf.constData(), std::size_t(pdf.size())), &error)) {
+        emit pdfWritten(QString::fromStdString(paths_.PdfPath));
         return true;
+    }
     ShowWarning(this, QString::fromStdString(error));
     return false;
 }

@@ -34,6 +34,10 @@ class PrinterForm : public QDialog {
 public:
     PrinterForm(SheetQueries queries, SharedPaths& paths, QWidget* parent = nullptr);
 
+signals:
+    // The sheet went to this PDF file.
+    void pdfWritten(const QString& path);
+
 private:
     void print();
     // Prints on the printer or saves the PDF; false when the window must stay open.

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include "files/ChooserDialog.h"
@@ -147,6 +148,7 @@ TEST_F(PrintGui, WithoutAPrinterSavesTheSheetAsPdf) {
                             ClickPrint(form);  // Yes, then the chooser is closed
                             EXPECT_TRUE(form->isVisible());
                             EXPECT_TRUE(files().isEmpty());
+                            EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
                             ClickPrint(form);  // Yes, "sheet"
                             EXPECT_FALSE(form->isVisible());
                         }),
@@ -163,6 +165,7 @@ TEST_F(PrintGui, WithoutAPrinterSavesTheSheetAsPdf) {
     EXPECT_EQ(files(), QStringList({"sheet.pdf"}));
     EXPECT_EQ(window->sharedPaths().PdfPath, path("sheet.pdf").toStdString());
     EXPECT_TRUE(bytes("sheet.pdf").startsWith("%PDF-"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), "PDF file written: " + path("sheet.pdf"));
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     // Page 2 (characters 0x40..0x7F) of the A4 sheet at 200 dpi. The
@@ -205,6 +208,7 @@ TEST_F(PrintGui, ReplacesOnlyWhenToldAndReportsAFailedWrite) {
                             EXPECT_TRUE(form->isVisible());
                             EXPECT_EQ(files(), QStringList({"sheet.pdf"}));
                             EXPECT_EQ(bytes("sheet.pdf"), "old sheet");
+                            EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());  // not on a failure
                             ClickPrint(form);  // "sheet": Yes
                             EXPECT_FALSE(form->isVisible());
                         }),
