@@ -20,7 +20,9 @@ constexpr int kMaxZoom = 4;
 // placed by hand (not by a layout) and its minimum and maximum sizes, the size
 // of a top-level root without a layout, and the pixel size of every font
 // (the root's, those set on a widget, and those of pop-up menus). Layout
-// margins and spacing scale too. k = 1 gives back exactly the zoom-1 state.
+// margins and spacing scale too, and a pop-up menu is k times as wide as it
+// is at zoom 1 with the items it holds, measured again each time it is about
+// to show. k = 1 gives back exactly the zoom-1 state.
 void ApplyZoom(QWidget* root, int k);
 
 // The font factor times as large: its pixel size (at least 1), or its point
