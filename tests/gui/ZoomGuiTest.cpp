@@ -607,6 +607,38 @@ TEST(ZoomOptionGui, TakesZoomOutOfTheArguments) {
     }
 }
 
+// The options the editor does not know, before Qt has taken its own (one
+// dash) and on what it left; a file's text is never one.
+TEST(ZoomOptionGui, NamesTheFirstUnknownOption) {
+    const struct {
+        QStringList rest;
+        bool afterQt;
+        const char* named;  // nullptr: no error
+    } kCases[] = {
+        {{"art.dat"}, false, nullptr},
+        {{"my", "art.dat"}, true, nullptr},
+        {{"-"}, true, nullptr},
+        {{"-platform", "offscreen", "art.dat"}, false, nullptr},
+        {{"--bogus"}, false, "unknown option '--bogus'"},
+        {{"art.dat", "--bogus", "--worse"}, false, "unknown option '--bogus'"},
+        {{"--"}, false, "unknown option '--'"},
+        {{"-x"}, true, "unknown option '-x'"},
+        {{"--help", "art.dat"}, false, "--help takes no other arguments"},
+        {{"art.dat", "-h"}, false, "-h takes no other arguments"},
+        {{"--version"}, false, "--version takes no other arguments"},  // after --zoom was taken out
+    };
+    for (const auto& c : kCases) {
+        const QString error = UnknownOptionError(c.rest, c.afterQt);
+        const std::string what = c.rest.join(' ').toStdString();
+        if (!c.named) {
+            EXPECT_TRUE(error.isEmpty()) << what << ": " << error.toStdString();
+            continue;
+        }
+        EXPECT_EQ(error, QStringLiteral("tavik: %1; usage: tavik [--zoom K] [FILE.dat] (see tavik --help)").arg(QLatin1String(c.named)))
+            << what;
+    }
+}
+
 // tavik --zoom 2 art.dat: the file opens, the window at 2x.
 TEST_F(ZoomGui, CommandLineFileOpensAtTheGivenZoom) {
     const ZoomOption option = TakeZoomOption({"--zoom", "2", QStringLiteral(TAVIK_FIXTURES "/dat/small-varied.dat")});
