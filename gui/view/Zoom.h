@@ -3,7 +3,9 @@
 // geometry; ApplyZoom scales a widget tree by a whole factor from the zoom-1
 // values it remembers on first sight, so that a change of zoom is exact and
 // reversible. Dialogs are scaled as they are shown, by an application-wide
-// event filter: a dialog needs no code of its own for it.
+// event filter: a dialog needs no code of its own for it. A pop-up menu is k
+// times as wide as it is at zoom 1 with the items it holds, measured again
+// each time it is about to show.
 
 #include <QFont>
 #include <QRect>
@@ -20,9 +22,7 @@ constexpr int kMaxZoom = 4;
 // placed by hand (not by a layout) and its minimum and maximum sizes, the size
 // of a top-level root without a layout, and the pixel size of every font
 // (the root's, those set on a widget, and those of pop-up menus). Layout
-// margins and spacing scale too, and a pop-up menu is k times as wide as it
-// is at zoom 1 with the items it holds, measured again each time it is about
-// to show. k = 1 gives back exactly the zoom-1 state.
+// margins and spacing scale too. k = 1 gives back exactly the zoom-1 state.
 void ApplyZoom(QWidget* root, int k);
 
 // The font factor times as large: its pixel size (at least 1), or its point
