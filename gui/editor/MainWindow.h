@@ -206,7 +206,8 @@ public:
     // Zooms the window (1..4) at once, whether it fits the screen or not;
     // the document, the views and the window's top-left corner stay.
     void setZoom(int k);
-    // Whether the window at zoom k fits the screen's available area.
+    // Whether the window at zoom k fits the screen's available area, with
+    // the sprite panel as it is.
     bool zoomFits(int k) const;
     bool connectStrokes() const;
     bool ctrlClickPicks() const;
@@ -216,6 +217,10 @@ private:
     void buildViewMenu(QMenuBar* bar);
     void readViewSettings();
     void chooseZoom(int k);  // a menu choice: zoom and remember
+    bool zoomFits(int k, bool spritePanel) const;
+    // Show Sprites and Hide Sprites: showing lowers a zoom the wider window
+    // does not fit to the largest that fits, hiding gives it back.
+    void showSpritePanel(bool shown);
     void updateZoomActions();
     void applyGrid();
     // The views' mouse events with the drawing aids; press: a press, else a move.
@@ -231,6 +236,7 @@ private:
         unsigned buttons = 0;
     };
     int zoom_ = 1;
+    int zoomBeforePanel_ = 0;  // the zoom showing the sprite panel took away, 0 when none
     std::array<QAction*, 4> zoomItems_{};
     QAction* zoomIn_ = nullptr;
     QAction* zoomOut_ = nullptr;

@@ -7,7 +7,9 @@
 // command. A file is loaded only through ReadDatFile, which replaces the
 // tables only once the file has been read and accepted.
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QTimer>
+#include <filesystem>
 
 #include "editor/MainWindow.h"
 #include "files/DatDialogs.h"
@@ -25,6 +27,13 @@ const QString kSaveBeforeClosing = QStringLiteral("Do you want to save the modif
 QString TitleFor(const QString& path) { return QStringLiteral("TAVIK - ") + path; }
 
 QString IllegalDatFile(const std::string& refusal) { return QStringLiteral("Illegal DAT file\n") + QString::fromStdString(refusal); }
+
+// No file at path (nor at a link's target); a folder that cannot be searched
+// is another matter, told by the read's own reason.
+bool IsMissing(const QString& path) {
+    std::error_code error;
+    return std::filesystem::status(path.toStdString(), error).type() == std::filesystem::file_type::not_found;
+}
 
 }  // namespace
 
@@ -151,6 +160,9 @@ void MainWindow::loadCommandLineDocument(const QString& path) {
     if (readDocument(path, &message)) {
         documentPath_ = path;
         sharedPaths_.DatPath = path.toStdString();
+        setWindowTitle(TitleFor(QFileInfo(path).absoluteFilePath()));  // the full path, as after Open
+    } else if (IsMissing(path)) {
+        message = QStringLiteral("File not found\n") + QFileInfo(path).absoluteFilePath();
     }
     // Reported once the first activation is over, so that the message box's
     // closing, which activates the window again, finds it done.

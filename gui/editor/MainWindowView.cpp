@@ -100,12 +100,14 @@ void MainWindow::applyGrid() {
     for (SurfaceWidget* view : {ecran_, caractere_, sprite_}) view->setGridShown(gridShown());
 }
 
-bool MainWindow::zoomFits(int k) const {
+bool MainWindow::zoomFits(int k) const { return zoomFits(k, spritePanelShown()); }
+
+bool MainWindow::zoomFits(int k, bool spritePanel) const {
     const QRect area = AvailableArea(this);
     if (area.isEmpty()) return k == kMinZoom;
     // The frame the window system adds stays; the client area and the menu bar grow k times.
     const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    const int clientWidth = spritePanelShown() ? kClientWidthShown : kClientWidthHidden;
+    const int clientWidth = spritePanel ? kClientWidthShown : kClientWidthHidden;
     const int menuHeight = (menuBar()->sizeHint().height() + zoom_ - 1) / zoom_;
     const QSize outer(k * clientWidth + frame.width(), k * (kClientHeight + menuHeight) + frame.height());
     return outer.width() <= area.width() && outer.height() <= area.height();
@@ -135,12 +137,31 @@ void MainWindow::setZoom(int k) {
     const QPoint topLeft = pos();
     const bool shown = isVisible();
     zoom_ = k;
+    zoomBeforePanel_ = 0;  // a zoom set now stands when the sprite panel goes
     SetDialogZoom(k);
     ApplyZoom(this, k);
     setSpritePanelShown(spritePanelShown());  // the client area's fixed size, k times, and the zoom items
     layout()->activate();                      // the window takes its new size now
     if (shown && pos() != topLeft) move(topLeft);
     update();
+}
+
+void MainWindow::showSpritePanel(bool shown) {
+    if (shown == spritePanelShown()) return;
+    if (shown) {
+        // Lowered before the panel shows, so the window never outgrows the screen.
+        int k = zoom_;
+        while (k > kMinZoom && !zoomFits(k, true)) --k;
+        if (const int before = zoom_; k != before) {
+            setZoom(k);
+            zoomBeforePanel_ = before;
+        }
+        setSpritePanelShown(true);
+        return;
+    }
+    const int before = zoomBeforePanel_;
+    setSpritePanelShown(false);
+    if (before != 0) setZoom(before);
 }
 
 bool MainWindow::continuesTrail(const StrokeTrail& trail, bool acts, bool press, unsigned buttons) const {

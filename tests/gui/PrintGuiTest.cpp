@@ -111,19 +111,28 @@ TEST_F(PrintGui, WindowShowsItsControlsUnselected) {
     })});
 }
 
-// Catches a click without a paper that closes the window or asks, a question
-// asked with nothing to print, and a file written with the box clear.
-TEST_F(PrintGui, NothingToPrintAsksNothing) {
-    print({AnswerDialog("PrinterForm", [](QWidget* form) {
-        QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
-        ClickPrint(form);  // no paper size: nothing happens
-        EXPECT_TRUE(form->isVisible());
-        QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
-        ChoosePaper(form, "B");
-        EXPECT_EQ(Control<QComboBox>(form, "PaperSize")->currentText(), "B5");
-        ClickPrint(form);  // box clear: the window closes, nothing printed
-        EXPECT_FALSE(form->isVisible());
-    })});
+// Catches a click without a paper or without the table ticked that says
+// nothing, closes the window or prints (with no printer found, a print would
+// ask to save a PDF): each says what is missing and the window stays.
+TEST_F(PrintGui, PrintWithSomethingMissingSaysWhatAndPrintsNothing) {
+    const QString table = QStringLiteral("tick \"character pattern table\"");
+    print({AnswerDialog("PrinterForm",
+                        [](QWidget* form) {
+                            ClickPrint(form);  // neither
+                            EXPECT_TRUE(form->isVisible());
+                            QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
+                            ClickPrint(form);  // no paper size
+                            EXPECT_TRUE(form->isVisible());
+                            QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
+                            ChoosePaper(form, "B");
+                            EXPECT_EQ(Control<QComboBox>(form, "PaperSize")->currentText(), "B5");
+                            ClickPrint(form);  // box clear
+                            EXPECT_TRUE(form->isVisible());
+                            form->close();
+                        }),
+           AnswerMessage("Nothing was printed: select a paper size and " + table + ".", QMessageBox::Ok),
+           AnswerMessage("Nothing was printed: select a paper size.", QMessageBox::Ok),
+           AnswerMessage("Nothing was printed: " + table + ".", QMessageBox::Ok)});
     EXPECT_TRUE(files().isEmpty());
     EXPECT_EQ(window->sharedPaths().PdfPath, path("").toStdString());
 }
