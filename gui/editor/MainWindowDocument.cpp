@@ -7,12 +7,14 @@
 // command. A file is loaded only through ReadDatFile, which replaces the
 // tables only once the file has been read and accepted.
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "editor/MainWindow.h"
 #include "files/DatDialogs.h"
 #include "files/DatFile.h"
 #include "files/PathRules.h"
+#include "files/RecentFiles.h"
 #include "view/MessageBoxes.h"
 
 namespace tavik {
@@ -53,6 +55,7 @@ bool MainWindow::saveChanges(bool explainUnchosen) {
     if (documentPath_.isEmpty()) return saveAs(explainUnchosen);
     if (!session_.state.Modified) return true;
     if (!writeDocument(documentPath_)) return false;
+    rememberRecent(documentPath_);
     session_.state.Modified = false;
     session_.MarkSaved();
     syncViews();
@@ -70,6 +73,7 @@ bool MainWindow::saveAs(bool explainUnchosen) {
         return false;
     }
     documentPath_ = path;
+    rememberRecent(path);
     session_.state.Modified = false;
     session_.MarkSaved();
     setWindowTitle(TitleFor(path));
@@ -120,16 +124,35 @@ void MainWindow::openDocument() {
             documentPath_ = path;
             return;
         }
-        QString message;
-        if (!readDocument(path, &message)) {
-            sharedPaths_.DatPath = documentPath_.toStdString();
-            ShowWarning(this, message);
+        openChosenDocument(path);
+    });
+}
+
+void MainWindow::openRecent(const QString& path) {
+    holdMouseInputOff([this, path] {
+        if (!QFileInfo::exists(path)) {
+            ForgetRecentFile(path);
+            updateRecentMenu();
+            ShowWarning(this, QStringLiteral("%1 was not found").arg(path));
             return;
         }
-        documentPath_ = path;
-        setWindowTitle(TitleFor(path));
-        if (!message.isEmpty()) ShowWarning(this, message);
+        if (!askToSave(kSaveBeforeClosing)) return;
+        sharedPaths_.DatPath = path.toStdString();  // as the chooser hands it back
+        openChosenDocument(path);
     });
+}
+
+void MainWindow::openChosenDocument(const QString& path) {
+    QString message;
+    if (!readDocument(path, &message)) {
+        sharedPaths_.DatPath = documentPath_.toStdString();
+        ShowWarning(this, message);
+        return;
+    }
+    documentPath_ = path;
+    setWindowTitle(TitleFor(path));
+    rememberRecent(path);
+    if (!message.isEmpty()) ShowWarning(this, message);
 }
 
 void MainWindow::quitProgram() {
@@ -151,6 +174,7 @@ void MainWindow::loadCommandLineDocument(const QString& path) {
     if (readDocument(path, &message)) {
         documentPath_ = path;
         sharedPaths_.DatPath = path.toStdString();
+        rememberRecent(path);
     }
     // Reported once the first activation is over, so that the message box's
     // closing, which activates the window again, finds it done.
