@@ -14,6 +14,7 @@
 #include "files/PathRules.h"
 #include "view/Fonts.h"
 #include "view/MessageBoxes.h"
+#include "view/Zoom.h"
 
 namespace tavik {
 
@@ -41,6 +42,9 @@ bool systemFileDialogs = false;
 bool RunSystemFileDialog(const ChooserOptions& options, std::string& storedPath, QWidget* parent) {
     QFileDialog dialog(parent, options.title, StartFolder(storedPath), options.pattern);
     dialog.setObjectName(options.objectName);
+    // Room for its columns and its path at the window's zoom: the zoom
+    // enlarges its fonts, not the size a layout gives it.
+    dialog.resize(QSize(640, 400) * ZoomOf(parent));
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (options.hasNameBox) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
