@@ -17,6 +17,7 @@
 #include "export/CSource.h"
 #include "files/ChooserDialog.h"
 #include "files/DatFile.h"
+#include "print/PrinterForm.h"
 
 using namespace tavik;
 using namespace tavik::testing;
@@ -43,6 +44,20 @@ ModalScript::Step TypeIntoFileDialog(const char* name, QString text) {
         field->clear();
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
+    });
+}
+
+// Expects the desktop's dialog of that name with the chooser's kind of file
+// and extension, and cancels it.
+ModalScript::Step ExpectFileDialog(const char* name, QFileDialog::AcceptMode mode, const char* filter, const char* suffix) {
+    return AnswerDialog(name, [=](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << "not the desktop's file dialog";
+        EXPECT_EQ(dialog->acceptMode(), mode);
+        EXPECT_EQ(dialog->nameFilters(), QStringList({QString::fromLatin1(filter)}));
+        EXPECT_EQ(dialog->defaultSuffix(), QString::fromLatin1(suffix));
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        dialog->reject();
     });
 }
 
@@ -229,18 +244,16 @@ TEST_F(SystemFileDialogsGui, EveryChooserBecomesTheDesktopsDialog) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         std::vector<ModalScript::Step> steps = c.before;
-        steps.push_back(AnswerDialog(c.dialog, [&c](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr) << "not the desktop's file dialog";
-            EXPECT_EQ(dialog->acceptMode(), c.mode);
-            EXPECT_EQ(dialog->nameFilters(), QStringList({QString::fromLatin1(c.filter)}));
-            EXPECT_EQ(dialog->defaultSuffix(), QString::fromLatin1(c.suffix));
-            EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-            dialog->reject();
-        }));
+        steps.push_back(ExpectFileDialog(c.dialog, c.mode, c.filter, c.suffix));
         steps.insert(steps.end(), c.after.begin(), c.after.end());
         ModalScript script(steps);
         Trigger(*window, c.item);
+        EXPECT_TRUE(script.finished());
+    }
+
+    {  // The print window's save to PDF.
+        ModalScript script({ExpectFileDialog("SaveAsPDFFile", QFileDialog::AcceptSave, "*.pdf", "pdf")});
+        EXPECT_FALSE(SaveAsPDFFile(window.get(), window->sharedPaths()));
         EXPECT_TRUE(script.finished());
     }
 
