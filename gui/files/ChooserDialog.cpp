@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,8 +44,11 @@ bool RunSystemFileDialog(const ChooserOptions& options, std::string& storedPath,
     QFileDialog dialog(parent, options.title, StartFolder(storedPath), options.pattern);
     dialog.setObjectName(options.objectName);
     // Room for its columns and its path at the window's zoom: the zoom
-    // enlarges its fonts, not the size a layout gives it.
-    dialog.resize(QSize(640, 400) * ZoomOf(parent));
+    // enlarges its fonts, not the sizes it gave its window and columns.
+    const int k = ZoomOf(parent);
+    dialog.resize(QSize(640, 400) * k);
+    for (QHeaderView* header : dialog.findChildren<QHeaderView*>())
+        for (int i = 0; i < header->count(); ++i) header->resizeSection(i, header->sectionSize(i) * k);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (options.hasNameBox) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
