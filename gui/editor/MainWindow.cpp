@@ -229,6 +229,7 @@ void MainWindow::buildMenus() {
     connect(file, &QMenu::aboutToShow, this, [this] { holdMouseInputOff(); });
     addItem(file, "Nouveau", QStringLiteral("&New"), &MainWindow::newDocument)->setShortcut(QKeySequence::New);
     addItem(file, "Ouvrir", QStringLiteral("&Open"), &MainWindow::openDocument)->setShortcut(QKeySequence::Open);
+    buildRecentMenu(file);
     addItem(file, "Sauver", QStringLiteral("&Save"), &MainWindow::saveDocument)->setShortcut(QKeySequence::Save);
     addItem(file, "SauverSous", QStringLiteral("Save &As"), &MainWindow::saveDocumentAs)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));

@@ -197,6 +197,21 @@ public slots:
 private:
     std::string romPath_;  // the cartridge image last written
 
+    // Open Recent (MainWindowRecent.cpp): the graphics files last opened or
+    // saved, the menu rebuilt from the settings whenever File opens. An entry
+    // opens as Open does; an entry whose file is gone is reported and dropped.
+public slots:
+    void openRecent(const QString& path);
+
+private:
+    void buildRecentMenu(QMenu* file);
+    void updateRecentMenu();
+    void rememberRecent(const QString& path);
+    // After the chooser or Open Recent chose path: loads it as the document,
+    // or reports the refusal and keeps the document.
+    void openChosenDocument(const QString& path);
+    QMenu* recent_ = nullptr;
+
     // The View menu (MainWindowView.cpp): the zoom of the whole window and the
     // drawing aids. A choice made in the menu is remembered (QSettings); the
     // window starts with what was remembered, zoom 1 and every aid off when
@@ -243,6 +258,7 @@ private:
     QAction* relierTraits_ = nullptr;
     QAction* ctrlPique_ = nullptr;
     QAction* grille_ = nullptr;
+    QAction* dialoguesSysteme_ = nullptr;
     StrokeTrail screenTrail_, characterTrail_, spriteTrail_;
     // Whether a move that acts goes on from the trail's cell with Connect
     // Strokes, so that the cells skipped in between act too.

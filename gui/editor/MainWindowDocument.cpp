@@ -15,6 +15,7 @@
 #include "files/DatDialogs.h"
 #include "files/DatFile.h"
 #include "files/PathRules.h"
+#include "files/RecentFiles.h"
 #include "view/MessageBoxes.h"
 
 namespace tavik {
@@ -62,6 +63,7 @@ bool MainWindow::saveChanges(bool explainUnchosen) {
     if (documentPath_.isEmpty()) return saveAs(explainUnchosen);
     if (!session_.state.Modified) return true;
     if (!writeDocument(documentPath_)) return false;
+    rememberRecent(documentPath_);
     session_.state.Modified = false;
     session_.MarkSaved();
     syncViews();
@@ -79,6 +81,7 @@ bool MainWindow::saveAs(bool explainUnchosen) {
         return false;
     }
     documentPath_ = path;
+    rememberRecent(path);
     session_.state.Modified = false;
     session_.MarkSaved();
     setWindowTitle(TitleFor(path));
@@ -129,16 +132,35 @@ void MainWindow::openDocument() {
             documentPath_ = path;
             return;
         }
-        QString message;
-        if (!readDocument(path, &message)) {
-            sharedPaths_.DatPath = documentPath_.toStdString();
-            ShowWarning(this, message);
+        openChosenDocument(path);
+    });
+}
+
+void MainWindow::openRecent(const QString& path) {
+    holdMouseInputOff([this, path] {
+        if (!QFileInfo::exists(path)) {
+            ForgetRecentFile(path);
+            updateRecentMenu();
+            ShowWarning(this, QStringLiteral("%1 was not found").arg(path));
             return;
         }
-        documentPath_ = path;
-        setWindowTitle(TitleFor(path));
-        if (!message.isEmpty()) ShowWarning(this, message);
+        if (!askToSave(kSaveBeforeClosing)) return;
+        sharedPaths_.DatPath = path.toStdString();  // as the chooser hands it back
+        openChosenDocument(path);
     });
+}
+
+void MainWindow::openChosenDocument(const QString& path) {
+    QString message;
+    if (!readDocument(path, &message)) {
+        sharedPaths_.DatPath = documentPath_.toStdString();
+        ShowWarning(this, message);
+        return;
+    }
+    documentPath_ = path;
+    setWindowTitle(TitleFor(path));
+    rememberRecent(path);
+    if (!message.isEmpty()) ShowWarning(this, message);
 }
 
 void MainWindow::quitProgram() {
@@ -161,6 +183,7 @@ void MainWindow::loadCommandLineDocument(const QString& path) {
         documentPath_ = path;
         sharedPaths_.DatPath = path.toStdString();
         setWindowTitle(TitleFor(QFileInfo(path).absoluteFilePath()));  // the full path, as after Open
+        rememberRecent(path);
     } else if (IsMissing(path)) {
         message = QStringLiteral("File not found\n") + QFileInfo(path).absoluteFilePath();
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -61,6 +62,13 @@ T* Control(QWidget* dialog, const char* name) {
     T* control = dialog->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(control, nullptr) << name;
     return control;
+}
+
+// Chooses a menu item of the window by its object name.
+inline void Trigger(MainWindow& window, const char* itemName) {
+    auto* action = window.findChild<QAction*>(QString::fromLatin1(itemName));
+    ASSERT_NE(action, nullptr) << itemName;
+    action->trigger();
 }
 
 inline void Click(MainWindow& window, const char* buttonName) {

@@ -97,12 +97,13 @@ TEST_F(ZoomGui, ViewMenuComesAfterEditWithItsItemsAndKeys) {
         if (!action->isSeparator()) order << action->objectName() + " " + action->text() + " " + action->shortcuts().value(0).toString();
     EXPECT_EQ(order, QStringList({"zoom1 Zoom &1x ", "zoom2 Zoom &2x ", "zoom3 Zoom &3x ", "zoom4 Zoom &4x ", "zoomIn Zoom &In Ctrl++",
                                   "zoomOut Zoom &Out Ctrl+-", "zoomActual &Actual Size Ctrl+0", "relierTraits &Connect Strokes ",
-                                  "ctrlPique Ctrl+Click &Picks ", "grille &Grid "}));
+                                  "ctrlPique Ctrl+Click &Picks ", "grille &Grid ", "dialoguesSysteme Use the System's File Dialogs "}));
     EXPECT_EQ(Item(*window, "zoomIn")->shortcuts().value(1).toString(), "Ctrl+=");
-    for (const char* name : {"zoom1", "zoom2", "zoom3", "zoom4", "relierTraits", "ctrlPique", "grille"})
+    for (const char* name : {"zoom1", "zoom2", "zoom3", "zoom4", "relierTraits", "ctrlPique", "grille", "dialoguesSysteme"})
         EXPECT_TRUE(Item(*window, name)->isCheckable()) << name;
     EXPECT_TRUE(Item(*window, "zoom1")->actionGroup()->isExclusive());
-    for (const char* name : {"relierTraits", "ctrlPique", "grille"}) EXPECT_FALSE(Item(*window, name)->isChecked()) << name;
+    for (const char* name : {"relierTraits", "ctrlPique", "grille", "dialoguesSysteme"})
+        EXPECT_FALSE(Item(*window, name)->isChecked()) << name;
 
     // Opening the menu leaves the guard alone.
     WaitForMouseInput(*window);
