@@ -18,6 +18,7 @@
 #include "files/ChooserDialog.h"
 #include "files/DatFile.h"
 #include "print/PrinterForm.h"
+#include "view/PictureFile.h"
 
 using namespace tavik;
 using namespace tavik::testing;
@@ -49,12 +50,12 @@ ModalScript::Step TypeIntoFileDialog(const char* name, QString text) {
 
 // Expects the desktop's dialog of that name with the chooser's kind of file
 // and extension, and cancels it.
-ModalScript::Step ExpectFileDialog(const char* name, QFileDialog::AcceptMode mode, const char* filter, const char* suffix) {
+ModalScript::Step ExpectFileDialog(const char* name, QFileDialog::AcceptMode mode, const QString& filter, const char* suffix) {
     return AnswerDialog(name, [=](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr) << "not the desktop's file dialog";
         EXPECT_EQ(dialog->acceptMode(), mode);
-        EXPECT_EQ(dialog->nameFilters(), QStringList({QString::fromLatin1(filter)}));
+        EXPECT_EQ(dialog->nameFilters(), QStringList({filter}));
         EXPECT_EQ(dialog->defaultSuffix(), QString::fromLatin1(suffix));
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         dialog->reject();
@@ -227,19 +228,19 @@ TEST_F(SystemFileDialogsGui, EveryChooserBecomesTheDesktopsDialog) {
         std::vector<ModalScript::Step> before;
         const char* dialog;
         QFileDialog::AcceptMode mode;
-        const char* filter;
+        QString filter;
         const char* suffix;
         std::vector<ModalScript::Step> after = {};
     } cases[] = {
-        {"Ouvrir", {}, "OpenDATFile", QFileDialog::AcceptOpen, "*.dat", ""},
-        {"SauverSous", {}, "SaveAsDATFile", QFileDialog::AcceptSave, "*.dat", "dat",
+        {"Ouvrir", {}, "OpenDATFile", QFileDialog::AcceptOpen, QStringLiteral("*.dat"), ""},
+        {"SauverSous", {}, "SaveAsDATFile", QFileDialog::AcceptSave, QStringLiteral("*.dat"), "dat",
          {AnswerMessage("To save your work just select Save item in File menu", QMessageBox::Ok)}},
-        {"ExporterC", {confirmExportOptions}, "Export2C", QFileDialog::AcceptSave, "*.c", "c"},
-        {"ExporterASM", {}, "Export2ASM", QFileDialog::AcceptSave, "*.asm", "asm"},
-        {"ImporterImage", {}, "ImportImageFile", QFileDialog::AcceptOpen, "*.png", ""},
-        {"ConstruireCartouche", {confirmCartridge}, "SaveAsROMFile", QFileDialog::AcceptSave, "*.rom", "rom"},
-        {"morefont", {}, "OpenFCVFile", QFileDialog::AcceptOpen, "*.fcv", ""},
-        {"savefont", {}, "SaveAsFCVFile", QFileDialog::AcceptSave, "*.fcv", "fcv"},
+        {"ExporterC", {confirmExportOptions}, "Export2C", QFileDialog::AcceptSave, QStringLiteral("*.c"), "c"},
+        {"ExporterASM", {}, "Export2ASM", QFileDialog::AcceptSave, QStringLiteral("*.asm"), "asm"},
+        {"ImporterImage", {}, "ImportImageFile", QFileDialog::AcceptOpen, PictureNamePatterns(), ""},
+        {"ConstruireCartouche", {confirmCartridge}, "SaveAsROMFile", QFileDialog::AcceptSave, QStringLiteral("*.rom"), "rom"},
+        {"morefont", {}, "OpenFCVFile", QFileDialog::AcceptOpen, QStringLiteral("*.fcv"), ""},
+        {"savefont", {}, "SaveAsFCVFile", QFileDialog::AcceptSave, QStringLiteral("*.fcv"), "fcv"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -252,7 +253,7 @@ TEST_F(SystemFileDialogsGui, EveryChooserBecomesTheDesktopsDialog) {
     }
 
     {  // The print window's save to PDF.
-        ModalScript script({ExpectFileDialog("SaveAsPDFFile", QFileDialog::AcceptSave, "*.pdf", "pdf")});
+        ModalScript script({ExpectFileDialog("SaveAsPDFFile", QFileDialog::AcceptSave, QStringLiteral("*.pdf"), "pdf")});
         EXPECT_FALSE(SaveAsPDFFile(window.get(), window->sharedPaths()));
         EXPECT_TRUE(script.finished());
     }
