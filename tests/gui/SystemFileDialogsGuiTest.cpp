@@ -223,6 +223,9 @@ TEST_F(SystemFileDialogsGui, EveryChooserBecomesTheDesktopsDialog) {
     const ModalScript::Step confirmExportOptions = AnswerDialog("Export2COptions", [](QWidget* d) {
         QTest::mouseClick(Control<QPushButton>(d, "cmdOK"), Qt::LeftButton);
     });
+    const ModalScript::Step confirmGameExport = AnswerDialog("ExportForGame", [](QWidget* d) {
+        QTest::mouseClick(Control<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+    });
     const struct {
         const char* item;
         std::vector<ModalScript::Step> before;
@@ -237,6 +240,7 @@ TEST_F(SystemFileDialogsGui, EveryChooserBecomesTheDesktopsDialog) {
          {AnswerMessage("To save your work just select Save item in File menu", QMessageBox::Ok)}},
         {"ExporterC", {confirmExportOptions}, "Export2C", QFileDialog::AcceptSave, QStringLiteral("*.c"), "c"},
         {"ExporterASM", {}, "Export2ASM", QFileDialog::AcceptSave, QStringLiteral("*.asm"), "asm"},
+        {"ExporterJeu", {confirmGameExport}, "ExportForGameFile", QFileDialog::AcceptSave, QStringLiteral("*.c"), "c"},
         {"ImporterImage", {}, "ImportImageFile", QFileDialog::AcceptOpen, PictureNamePatterns(), ""},
         {"ConstruireCartouche", {confirmCartridge}, "SaveAsROMFile", QFileDialog::AcceptSave, QStringLiteral("*.rom"), "rom"},
         {"morefont", {}, "OpenFCVFile", QFileDialog::AcceptOpen, QStringLiteral("*.fcv"), ""},
