@@ -195,13 +195,69 @@ inverted_refill_stop:
 	rla
 	jr	inverted_stop
 
-; Copies BC bytes from IX bytes back. The stream and the bit byte wait on
-; the stack, above the buffer.
+; Copies BC bytes from IX bytes back. A copy of up to BUFFER bytes that does
+; not overlap its own output is read whole into the buffer, then written,
+; the bit byte kept in A'. Others go the general way, the stream and the bit
+; byte waiting on the stack above the buffer.
 copy:
-	push	hl
-	push	af			; the buffer at SP + 4
+	ex	af, af'
+	push	hl			; the buffer at SP + 2
 	push	ix
+	pop	hl			; HL = offset
+	ld	a, b
+	or	a
+	jr	nz, copy_general
+	ld	a, c
+	cp	#BUFFER + 1
+	jr	nc, copy_general
+	inc	h
+	dec	h
+	jr	nz, copy_short
+	cp	l
+	jr	z, copy_short
+	jr	nc, copy_general	; longer than the offset
+copy_short:				; A = C = length
+	ld	b, a
+	ld	a, e			; source = destination - offset
+	sub	l
+	ld	l, a
+	ld	a, d
+	sbc	a, h
+	and	#0x3F			; read mode
+	ld	h, a
+	ld	c, #VDP_CTRL
+	out	(c), l
+	out	(c), h			; the chip fetches the first byte
+	ld	a, b
+	ld	hl, #2
+	add	hl, sp
+	dec	c			; C = VDP_DATA
+copy_short_read:
+	ini
+	nop
+	jp	nz, copy_short_read
+	inc	c			; write address
+	out	(c), e
+	out	(c), d
+	ld	b, a
+	ld	hl, #2
+	add	hl, sp
+	dec	c
+copy_short_write:
+	outi
+	nop
+	jp	nz, copy_short_write
+	add	a, e			; destination + length
+	ld	e, a
+	adc	a, d
+	sub	e
+	ld	d, a
 	pop	hl
+	ex	af, af'
+	jp	copy_next
+copy_general:
+	ex	af, af'
+	push	af			; the buffer at SP + 4
 	ld	a, h
 	or	a
 	jr	nz, copy_chunk
@@ -278,6 +334,7 @@ copy_write:
 copy_done:
 	pop	af
 	pop	hl
+copy_next:
 	add	a, a			; 0: literals, 1: new offset
 	jr	z, copy_done_refill
 copy_done_bit:

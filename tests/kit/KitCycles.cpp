@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KitBuild.h"
+#include "KitTables.h"
 #include "Z80Machine.h"
 #include "compress/Zx0.h"
 #include "export/ExportTables.h"
@@ -82,6 +83,7 @@ int main() {
             m.push(std::uint16_t(out));
             m.pushByte(value.empty() ? 0 : value[0]);
         }
+        if (!image.symbols.count(routine)) return -3.0;
         const std::uint64_t start = m.time();
         if (!m.call(image.symbols.at(routine))) return -1.0;
         if (!std::equal(value.begin(), value.end(), m.vdp().vram.begin())) return -2.0;
@@ -106,6 +108,23 @@ int main() {
                     measure("_tavik_vram_unrle", rle, d.bytes.size(), d.bytes), measure("_tavik_vram_unzx0", zx0, d.bytes.size(), d.bytes),
                     measure("_tavik_vram_fill", {}, d.bytes.size(), Bytes(d.bytes.size(), d.bytes[0])) , rle.size(), zx0.size());
     }
+
+    // The game's tables: T-states per byte of each unpacker, and over all.
+    std::printf("\nT-states per output byte on the tables a game loads\n");
+    std::printf("%-30s %6s %6s %8s  %s\n", "table", "unrle", "unzx0", "window", "stream bytes rle/zx0");
+    double total[3] = {}, worst[3] = {};
+    std::size_t bytes = 0;
+    for (const GameTable& t : GameTables()) {
+        const Bytes rle = Rle(t.bytes), zx0 = EncodeZx0(t.bytes);
+        const double v[3] = {measure("_tavik_vram_unrle", rle, t.bytes.size(), t.bytes),
+                             measure("_tavik_vram_unzx0", zx0, t.bytes.size(), t.bytes),
+                             measure("_tavik_vram_unzx0_window", zx0, t.bytes.size(), t.bytes)};
+        for (int i = 0; i < 3; ++i) total[i] += v[i] * double(t.bytes.size()), worst[i] = std::max(worst[i], v[i]);
+        bytes += t.bytes.size();
+        std::printf("%-30s %6.1f %6.1f %8.1f  %zu/%zu\n", t.name.c_str(), v[0], v[1], v[2], rle.size(), zx0.size());
+    }
+    std::printf("%-30s %6.1f %6.1f %8.1f\n", "all tables", total[0] / double(bytes), total[1] / double(bytes), total[2] / double(bytes));
+    std::printf("%-30s %6.1f %6.1f %8.1f\n", "slowest table", worst[0], worst[1], worst[2]);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "KitTables.h"
 #include "KitTestSupport.h"
 #include "VramDifferences.h"
 #include "compress/Zx0.h"
@@ -178,6 +179,111 @@ const Bytes& Zx0Stream(const Table& table) {
     return it->second;
 }
 
+// A ZX0 stream written block by block, for the cases an optimal encoder
+// seldom or never picks: each block is named by its kind, offset and length.
+class Zx0Writer {
+public:
+    void literals(const Bytes& bytes) {
+        if (!first_) bit(lastWasLiteral_ ? 1 : 0);  // after a copy: 0 = literals
+        first_ = false;
+        gamma(bytes.size());
+        for (std::uint8_t b : bytes) out_.push_back(b);
+        lastWasLiteral_ = true;
+    }
+    void copyLast(std::size_t length) {  // only right after literals
+        bit(0);
+        gamma(length);
+        lastWasLiteral_ = false;
+    }
+    void copyNew(std::size_t offset, std::size_t length) {
+        bit(1);
+        const std::size_t h = (offset - 1) / 128 + 1;
+        gamma(h, true);
+        const std::size_t low = 127 - (offset - 1) % 128;
+        const std::size_t byteAt = out_.size();
+        out_.push_back(std::uint8_t(low << 1));
+        // gamma(length - 1) with its first bit in the byte just written
+        std::vector<int> bits = GammaBits(length - 1);
+        out_[byteAt] |= std::uint8_t(bits[0]);
+        for (std::size_t i = 1; i < bits.size(); ++i) bit(bits[i]);
+        lastWasLiteral_ = false;
+    }
+    Bytes finish() {
+        bit(1);
+        gamma(256, true);
+        return out_;
+    }
+
+private:
+    static std::vector<int> GammaBits(std::size_t v) {
+        int top = 0;
+        while ((v >> (top + 1)) != 0) ++top;
+        std::vector<int> bits;
+        for (int i = top - 1; i >= 0; --i) bits.push_back(0), bits.push_back(int(v >> i) & 1);
+        bits.push_back(1);
+        return bits;
+    }
+    void gamma(std::size_t v, bool inverted = false) {
+        const std::vector<int> bits = GammaBits(v);
+        for (std::size_t i = 0; i < bits.size(); ++i) bit(inverted && i % 2 == 1 ? 1 - bits[i] : bits[i]);
+    }
+    void bit(int b) {
+        if (mask_ == 0) {
+            bitByte_ = out_.size();
+            out_.push_back(0);
+            mask_ = 0x80;
+        }
+        if (b) out_[bitByte_] |= mask_;
+        mask_ >>= 1;
+    }
+    Bytes out_;
+    std::size_t bitByte_ = 0;
+    std::uint8_t mask_ = 0;
+    bool first_ = true;
+    bool lastWasLiteral_ = false;
+};
+
+struct EdgeStream {
+    std::string name;
+    Bytes stream;
+};
+
+// Streams around the unpacker's limits: its 32-byte buffer, the 256 bytes a
+// window keeps, copies longer than 256, a repeated last offset, literal runs
+// of 1 and 300, copies overlapping their own output.
+const std::vector<EdgeStream>& EdgeStreams() {
+    static const std::vector<EdgeStream> streams = [] {
+        std::vector<EdgeStream> t;
+        const Bytes noise = Random(600, 42);
+        auto head = [&](Zx0Writer& w, std::size_t n) { w.literals(Bytes(noise.begin(), noise.begin() + std::ptrdiff_t(n))); };
+        for (std::size_t offset : {1u, 2u, 31u, 32u, 33u, 255u, 256u, 257u, 300u})
+            for (std::size_t length : {2u, 3u, 31u, 32u, 33u, 255u, 256u, 257u, 600u}) {
+                Zx0Writer w;
+                head(w, 300);
+                w.copyNew(offset, length);
+                w.literals({0x5A});
+                w.copyLast(1);  // the same offset again
+                w.literals({0xA5, 0x3C});
+                w.copyLast(length);
+                t.push_back({"offset " + std::to_string(offset) + " length " + std::to_string(length), w.finish()});
+            }
+        Zx0Writer single;
+        for (int i = 0; i < 40; ++i) {
+            single.literals({std::uint8_t(i * 7)});
+            single.copyNew(std::size_t(1 + i % 3), 2);
+        }
+        t.push_back({"literal runs of one byte", single.finish()});
+        Zx0Writer longRun;
+        head(longRun, 1);
+        longRun.copyNew(1, 2);
+        longRun.literals(Bytes(noise.begin(), noise.begin() + 300));
+        longRun.copyNew(290, 290);
+        t.push_back({"literal run of 300", longRun.finish()});
+        return t;
+    }();
+    return streams;
+}
+
 // ---- tests ----
 
 class KitRoutines : public ::testing::TestWithParam<Caller> {};
@@ -267,6 +373,36 @@ TEST_P(KitRoutines, Unzx0GivesTheTables) {
         SetParams(run.machine(), kStream, table.vram);
         run.call("_call_unzx0");
         run.expectVram(table.bytes, table.vram);
+    }
+}
+
+// The tables a game loads (pictures, fonts, screens), whole.
+TEST_P(KitRoutines, Unzx0GivesTheGameTables) {
+    for (const GameTable& table : GameTables()) {
+        SCOPED_TRACE(table.name);
+        KitRun run(GetParam());
+        ASSERT_TRUE(run.ok()) << run.log();
+        run.machine().poke(kStream, EncodeZx0(table.bytes));
+        SetParams(run.machine(), kStream, 0x0000);
+        run.call("_call_unzx0");
+        run.expectVram(table.bytes, 0x0000);
+    }
+}
+
+// Catches chunks and repeated patterns cut at the wrong length (offsets and
+// lengths around 32 and 256), a last offset not kept, and a copy that reads
+// bytes it has not written yet.
+TEST_P(KitRoutines, Unzx0GivesTheEdgeStreams) {
+    for (const EdgeStream& edge : EdgeStreams()) {
+        SCOPED_TRACE(edge.name);
+        const std::optional<Bytes> expected = DecodeZx0(edge.stream, 0x4000);
+        ASSERT_TRUE(expected);
+        KitRun run(GetParam());
+        ASSERT_TRUE(run.ok()) << run.log();
+        run.machine().poke(kStream, edge.stream);
+        SetParams(run.machine(), kStream, 0x1001);
+        run.call("_call_unzx0");
+        run.expectVram(*expected, 0x1001);
     }
 }
 
