@@ -10,11 +10,12 @@
 ; Registers while unpacking: HL the stream, DE the write address with bit 14
 ; set (the write-mode flag of the control port), IX the last offset, A the
 ; bit byte: shifted left, a 1 below its last bit tells when it is used up.
-; SP points at the buffer. Changes AF, BC, DE, HL; takes 44 bytes of stack,
+; SP points at the buffer. Changes AF, AF', BC, DE, HL; takes 46 bytes of stack,
 ; the return address included.
 	.module tavik_vram_unzx0
 	.include "tavik_ports.s"
 	.globl	_tavik_vram_unzx0
+	.globl	tavik_zx0_gamma, tavik_zx0_gamma_inverted
 	.area	_CODE
 
 BUFFER = 32
@@ -37,7 +38,7 @@ literals:
 	add	a, a
 	jr	z, literals_refill
 literals_bit:
-	call	nc, gamma_rest		; BC = length
+	call	nc, tavik_zx0_gamma		; BC = length
 	push	af
 	ld	a, e			; write address
 	out	(VDP_CTRL), a
@@ -66,7 +67,7 @@ after_literals:
 	add	a, a
 	jr	z, last_refill
 last_bit:
-	call	nc, gamma_rest		; BC = length
+	call	nc, tavik_zx0_gamma		; BC = length
 	jp	copy
 
 literals_refill:
@@ -109,7 +110,7 @@ new_offset:
 	add	a, a
 	jr	z, offset_refill
 offset_bit:
-	call	nc, gamma_inverted_rest	; BC = H
+	call	nc, tavik_zx0_gamma_inverted	; BC = H
 	dec	b
 	jr	z, done
 	push	af
@@ -127,7 +128,7 @@ offset_bit:
 	jr	nc, offset_length_2
 	pop	af			; bit 0 was 0: more of the length code follows
 	ld	bc, #1
-	call	gamma_rest
+	call	tavik_zx0_gamma
 	inc	bc
 	jr	copy
 offset_length_2:
@@ -146,54 +147,6 @@ done:
 	ld	sp, hl
 	pop	ix
 	ret
-
-; The interlaced Elias gamma code after its first bit, a 0, was read: BC
-; holds the value so far (1), digits are shifted in until a 1 stops it.
-gamma_rest:
-	add	a, a
-	jr	z, gamma_refill_digit
-gamma_digit:
-	rl	c
-	rl	b
-	add	a, a
-	jr	z, gamma_refill_stop
-gamma_stop:
-	jr	nc, gamma_rest
-	ret
-gamma_refill_digit:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	gamma_digit
-gamma_refill_stop:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	gamma_stop
-
-; The same code with its digits inverted.
-gamma_inverted_rest:
-	add	a, a
-	jr	z, inverted_refill_digit
-inverted_digit:
-	ccf
-	rl	c
-	rl	b
-	add	a, a
-	jr	z, inverted_refill_stop
-inverted_stop:
-	jr	nc, gamma_inverted_rest
-	ret
-inverted_refill_digit:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	inverted_digit
-inverted_refill_stop:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	inverted_stop
 
 ; Copies BC bytes from IX bytes back. A copy of up to BUFFER bytes that does
 ; not overlap its own output is read whole into the buffer, then written,

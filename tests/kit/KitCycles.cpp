@@ -45,7 +45,8 @@ int main() {
     std::string folder = (std::filesystem::temp_directory_path() / "tavik-kit-cycles-XXXXXX").string();
     if (!mkdtemp(folder.data())) return 1;
     std::ofstream(folder + "/bench.c") << "#include <tavik.h>\nvoid main(void) { tavik_vdp_init(); tavik_vram_copy(0, 0, 0);"
-                                          " tavik_vram_fill(0, 0, 0); tavik_vram_unrle(0, 0); tavik_vram_unzx0(0, 0); }\n";
+                                          " tavik_vram_fill(0, 0, 0); tavik_vram_unrle(0, 0); tavik_vram_unzx0(0, 0);"
+                                          " tavik_vram_unzx0_window(0, 0, 0); }\n";
     const KitImage image = BuildWithKit(folder, Machine::ColecoVision, {"bench.c"});
     if (!image.ok) {
         std::fputs(image.log.c_str(), stderr);
@@ -78,6 +79,7 @@ int main() {
         m.setReg(Reg::HL, 0xA000);
         m.setReg(Reg::DE, 0x0000);
         if (std::string(routine) == "_tavik_vram_copy") m.push(std::uint16_t(out));
+        if (std::string(routine) == "_tavik_vram_unzx0_window") m.push(0x7100);  // the ring
         if (std::string(routine) == "_tavik_vram_fill") {
             m.setReg(Reg::HL, 0);
             m.push(std::uint16_t(out));
@@ -91,7 +93,7 @@ int main() {
     };
 
     std::printf("%-20s %5s\n", "routine", "bytes");
-    for (const char* module : {"vdp_init", "vram_copy", "vram_fill", "vram_unrle", "vram_unzx0"})
+    for (const char* module : {"vdp_init", "vram_copy", "vram_fill", "vram_unrle", "vram_unzx0", "vram_unzx0_window", "zx0_gamma"})
         std::printf("tavik_%-14s %5d\n", module, RoutineSize(module));
     {
         Z80Machine m;

@@ -284,6 +284,13 @@ const std::vector<EdgeStream>& EdgeStreams() {
     return streams;
 }
 
+// The two unpackers; the window's ring in the callers' RAM, on a page of its own.
+struct Unzx0 {
+    const char* function;
+};
+const Unzx0 kUnzx0[] = {{"_call_unzx0"}, {"_call_unzx0_window"}};
+std::uint16_t Ring(const Caller& caller) { return caller.machine == Machine::ColecoVision ? 0x7100 : 0xC100; }
+
 // ---- tests ----
 
 class KitRoutines : public ::testing::TestWithParam<Caller> {};
@@ -363,47 +370,50 @@ TEST_P(KitRoutines, UnrleGivesTheTables) {
 // low bit as the length's first bit), overlapping copies, the end marker,
 // and copies read from the wrong place in video RAM.
 TEST_P(KitRoutines, Unzx0GivesTheTables) {
-    for (const Table& table : Tables()) {
-        SCOPED_TRACE(table.name);
-        KitRun run(GetParam());
-        ASSERT_TRUE(run.ok()) << run.log();
-        const Bytes& stream = Zx0Stream(table);
-        ASSERT_FALSE(stream.empty());
-        run.machine().poke(kStream, stream);
-        SetParams(run.machine(), kStream, table.vram);
-        run.call("_call_unzx0");
-        run.expectVram(table.bytes, table.vram);
-    }
+    for (const Unzx0& routine : kUnzx0)
+        for (const Table& table : Tables()) {
+            SCOPED_TRACE(std::string(routine.function) + " " + table.name);
+            KitRun run(GetParam());
+            ASSERT_TRUE(run.ok()) << run.log();
+            const Bytes& stream = Zx0Stream(table);
+            ASSERT_FALSE(stream.empty());
+            run.machine().poke(kStream, stream);
+            SetParams(run.machine(), kStream, table.vram, Ring(GetParam()));
+            run.call(routine.function);
+            run.expectVram(table.bytes, table.vram);
+        }
 }
 
 // The tables a game loads (pictures, fonts, screens), whole.
 TEST_P(KitRoutines, Unzx0GivesTheGameTables) {
-    for (const GameTable& table : GameTables()) {
-        SCOPED_TRACE(table.name);
-        KitRun run(GetParam());
-        ASSERT_TRUE(run.ok()) << run.log();
-        run.machine().poke(kStream, EncodeZx0(table.bytes));
-        SetParams(run.machine(), kStream, 0x0000);
-        run.call("_call_unzx0");
-        run.expectVram(table.bytes, 0x0000);
-    }
+    for (const Unzx0& routine : kUnzx0)
+        for (const GameTable& table : GameTables()) {
+            SCOPED_TRACE(std::string(routine.function) + " " + table.name);
+            KitRun run(GetParam());
+            ASSERT_TRUE(run.ok()) << run.log();
+            run.machine().poke(kStream, EncodeZx0(table.bytes));
+            SetParams(run.machine(), kStream, 0x0000, Ring(GetParam()));
+            run.call(routine.function);
+            run.expectVram(table.bytes, 0x0000);
+        }
 }
 
 // Catches chunks and repeated patterns cut at the wrong length (offsets and
 // lengths around 32 and 256), a last offset not kept, and a copy that reads
 // bytes it has not written yet.
 TEST_P(KitRoutines, Unzx0GivesTheEdgeStreams) {
-    for (const EdgeStream& edge : EdgeStreams()) {
-        SCOPED_TRACE(edge.name);
-        const std::optional<Bytes> expected = DecodeZx0(edge.stream, 0x4000);
-        ASSERT_TRUE(expected);
-        KitRun run(GetParam());
-        ASSERT_TRUE(run.ok()) << run.log();
-        run.machine().poke(kStream, edge.stream);
-        SetParams(run.machine(), kStream, 0x1001);
-        run.call("_call_unzx0");
-        run.expectVram(*expected, 0x1001);
-    }
+    for (const Unzx0& routine : kUnzx0)
+        for (const EdgeStream& edge : EdgeStreams()) {
+            SCOPED_TRACE(std::string(routine.function) + " " + edge.name);
+            const std::optional<Bytes> expected = DecodeZx0(edge.stream, 0x4000);
+            ASSERT_TRUE(expected);
+            KitRun run(GetParam());
+            ASSERT_TRUE(run.ok()) << run.log();
+            run.machine().poke(kStream, edge.stream);
+            SetParams(run.machine(), kStream, 0x10FE, Ring(GetParam()));
+            run.call(routine.function);
+            run.expectVram(*expected, 0x10FE);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, KitRoutines, ::testing::ValuesIn(kCallers),
@@ -419,14 +429,16 @@ TEST(KitRegisters, RoutinesTakeTheirArgumentsAsSdccPassesThem) {
     const Bytes zx0 = EncodeZx0(data);
     struct Case {
         const char* routine;
-        int stackBytes;  // 2 = word n, 3 = byte value then word n
+        int stackBytes;  // 2 = word n (or the ring), 3 = byte value then word n
         Bytes expected;
+        std::uint16_t word = 200;
     };
     const Case cases[] = {
         {"_tavik_vram_copy", 2, Bytes(data.begin(), data.begin() + 200)},
         {"_tavik_vram_fill", 3, Bytes(200, 0xC3)},
         {"_tavik_vram_unrle", 0, data},
         {"_tavik_vram_unzx0", 0, data},
+        {"_tavik_vram_unzx0_window", 2, data, 0x7100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.routine);
@@ -434,10 +446,10 @@ TEST(KitRegisters, RoutinesTakeTheirArgumentsAsSdccPassesThem) {
         ASSERT_TRUE(run.ok()) << run.log();
         Z80Machine& m = run.machine();
         const std::string routine = c.routine;
-        m.poke(kStream, routine == "_tavik_vram_unrle" ? rle : routine == "_tavik_vram_unzx0" ? zx0 : data);
+        m.poke(kStream, routine == "_tavik_vram_unrle" ? rle : routine.starts_with("_tavik_vram_unzx0") ? zx0 : data);
         m.push(0xBEEF);  // the caller's frame
         const std::uint16_t frame = m.reg(Reg::SP);
-        if (c.stackBytes >= 2) m.push(200);
+        if (c.stackBytes >= 2) m.push(c.word);
         if (c.stackBytes == 3) m.pushByte(0xC3);
         m.setReg(Reg::HL, routine == "_tavik_vram_fill" ? 0x0200 : kStream);
         m.setReg(Reg::DE, 0x0200);

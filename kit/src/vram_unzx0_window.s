@@ -1,0 +1,253 @@
+; SPDX-License-Identifier: MIT
+; void tavik_vram_unzx0_window(const byte *src, unsigned vram, byte *ring)
+;     __sdcccall(1)
+; HL = src, DE = vram, ring on the stack (removed here). Unpacks a ZX0 stream
+; (version 2) into video RAM, keeping the last 256 bytes written in ring, 256
+; bytes of RAM at an address that is a multiple of 256: the byte written at
+; video RAM address v is at ring[v mod 256]. A copy from up to 256 bytes back
+; reads the ring and goes on writing where the last block ended; only a copy
+; from further back reads video RAM, in chunks of up to 256 bytes through the
+; ring, and sets the write address again.
+;
+; Registers while unpacking: HL the stream, A the bit byte (as in
+; tavik_vram_unzx0), D the ring's page and E the low byte of the write
+; address, IY the write address, IX the last offset. Changes AF, AF', BC,
+; DE, HL; takes 12 bytes of stack, the return address included.
+	.module tavik_vram_unzx0_window
+	.include "tavik_ports.s"
+	.globl	_tavik_vram_unzx0_window
+	.globl	tavik_zx0_gamma, tavik_zx0_gamma_inverted
+	.area	_CODE
+
+_tavik_vram_unzx0_window::
+	pop	bc			; return address
+	ex	(sp), hl		; HL = ring, src where ring was
+	ld	a, h			; the ring's page
+	pop	hl			; HL = src
+	push	bc
+	push	ix
+	push	iy
+	ld	b, a
+	ld	a, d
+	and	#0x3F
+	ld	d, a
+	push	de
+	pop	iy			; IY = write address
+	ld	a, e			; write address
+	out	(VDP_CTRL), a
+	ld	a, d
+	or	#0x40
+	out	(VDP_CTRL), a
+	ld	d, b
+	ld	ix, #1			; last offset
+	ld	a, #0x80		; no bits left
+
+; Literals: gamma(L), then L bytes to video RAM and the ring.
+literals:
+	ld	bc, #1
+	add	a, a
+	jr	z, literals_refill
+literals_bit:
+	call	nc, tavik_zx0_gamma	; BC = length
+	add	iy, bc
+	ex	af, af'
+	ld	a, c			; C = rounds of B, then 256, bytes
+	ld	c, b
+	or	a
+	jr	z, literal
+	inc	c
+literal:
+	ld	b, a
+literal_byte:
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ld	(de), a
+	inc	hl
+	inc	e
+	djnz	literal_byte
+	dec	c
+	jr	nz, literal_byte
+	ex	af, af'
+	add	a, a			; 0: copy from the last offset, 1: new offset
+	jr	z, after_literals_refill
+after_literals:
+	jr	c, new_offset
+	ld	bc, #1
+	add	a, a
+	jr	z, last_refill
+last_bit:
+	call	nc, tavik_zx0_gamma	; BC = length
+	jr	copy
+
+literals_refill:
+	ld	a, (hl)
+	inc	hl
+	rla
+	jr	literals_bit
+after_literals_refill:
+	ld	a, (hl)
+	inc	hl
+	rla
+	jr	after_literals
+last_refill:
+	ld	a, (hl)
+	inc	hl
+	rla
+	jr	last_bit
+
+; Copy from a new offset: gamma-inverted(H) (256 ends the stream), a byte
+; holding the offset's low part and the length's first bit, the rest of
+; gamma(L - 1).
+new_offset:
+	ld	bc, #1
+	add	a, a
+	jr	z, offset_refill
+offset_bit:
+	call	nc, tavik_zx0_gamma_inverted	; BC = H
+	dec	b
+	jr	z, done
+	ex	af, af'
+	dec	c
+	srl	c			; C = (H - 1) / 2, carry = (H - 1) mod 2
+	ld	a, (hl)
+	inc	hl
+	cpl
+	rra				; A = low byte of offset - 1, carry = not bit 0
+	ld	b, c
+	ld	c, a
+	inc	bc
+	push	bc
+	pop	ix			; flags kept
+	jr	nc, offset_length_2
+	ex	af, af'			; bit 0 was 0: more of the length code follows
+	ld	bc, #1
+	call	tavik_zx0_gamma
+	inc	bc
+	jr	copy
+offset_length_2:
+	ex	af, af'			; bit 0 was 1: length - 1 = 1
+	ld	bc, #2
+	jr	copy
+offset_refill:
+	ld	a, (hl)
+	inc	hl
+	rla
+	jr	offset_bit
+
+done:
+	pop	iy
+	pop	ix
+	ret
+
+; Copies BC bytes from IX bytes back, the bit byte in A', the stream on the
+; stack.
+copy:
+	ex	af, af'
+	push	hl
+	push	ix
+	pop	hl
+	dec	hl			; H = 0: offset up to 256, in the ring
+	inc	h
+	dec	h
+	jr	nz, copy_far
+	ld	a, e			; source = E - offset in the ring
+	sub	l
+	dec	a
+	ld	l, a
+	ld	h, d
+	add	iy, bc
+	ld	a, c			; C = rounds of B, then 256, bytes
+	ld	c, b
+	or	a
+	jr	z, copy_near
+	inc	c
+copy_near:
+	ld	b, a
+copy_near_byte:
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ld	(de), a
+	inc	l
+	inc	e
+	djnz	copy_near_byte
+	dec	c
+	jr	nz, copy_near_byte
+copy_done:
+	pop	hl
+	ex	af, af'
+	add	a, a			; 0: literals, 1: new offset
+	jr	z, copy_done_refill
+copy_done_bit:
+	jp	nc, literals
+	jp	new_offset
+copy_done_refill:
+	ld	a, (hl)
+	inc	hl
+	rla
+	jr	copy_done_bit
+
+; From further back: chunks of up to 256 bytes read from video RAM into the
+; ring where they are to be written, then written from there.
+copy_far:				; BC = length left
+	push	bc
+	push	iy
+	pop	hl
+	push	ix
+	pop	bc
+	or	a
+	sbc	hl, bc			; HL = source
+	pop	bc
+	ld	a, l			; read address: the chip fetches the byte
+	out	(VDP_CTRL), a
+	ld	a, h
+	and	#0x3F
+	out	(VDP_CTRL), a
+	ld	h, b			; HL = length left after this chunk
+	ld	l, c
+	ld	a, b
+	or	a
+	ld	b, c			; B = chunk: the length, or 0 for 256
+	jr	z, copy_far_last
+	ld	b, #0
+	dec	h
+	jr	copy_far_left
+copy_far_last:
+	ld	l, #0
+copy_far_left:
+	push	hl
+	ld	l, e			; HL = the chunk's place in the ring
+	ld	h, d
+	ld	c, b
+copy_far_read:
+	in	a, (VDP_DATA)
+	ld	(hl), a
+	inc	l
+	djnz	copy_far_read
+	push	iy			; write address
+	pop	hl
+	ld	a, l
+	out	(VDP_CTRL), a
+	ld	a, h
+	or	#0x40
+	out	(VDP_CTRL), a
+	ld	b, #0			; BC = chunk
+	ld	a, c
+	or	a
+	jr	nz, copy_far_size
+	inc	b
+copy_far_size:
+	add	iy, bc
+	ld	b, c
+	ld	l, e
+	ld	h, d
+copy_far_write:
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	l
+	djnz	copy_far_write
+	ld	e, l
+	pop	bc
+	ld	a, b
+	or	c
+	jr	nz, copy_far
+	jr	copy_done
