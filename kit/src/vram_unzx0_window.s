@@ -153,11 +153,14 @@ copy:
 	ld	a, e			; source = E - offset in the ring
 	sub	l
 	dec	a
+	inc	l
+	dec	l
 	ld	l, a
 	ld	h, d
 	add	iy, bc
 	ld	a, c			; C = rounds of B, then 256, bytes
 	ld	c, b
+	jr	z, copy_fill		; offset 1
 	or	a
 	jr	z, copy_near
 	inc	c
@@ -174,6 +177,7 @@ copy_near_byte:
 	jr	nz, copy_near_byte
 copy_done:
 	pop	hl
+copy_next:
 	ex	af, af'
 	add	a, a			; 0: literals, 1: new offset
 	jr	z, copy_done_refill
@@ -185,6 +189,24 @@ copy_done_refill:
 	inc	hl
 	rla
 	jr	copy_done_bit
+
+; One byte repeated: written from A, stored in the ring.
+copy_fill:
+	or	a
+	jr	z, copy_fill_rounds
+	inc	c
+copy_fill_rounds:
+	ld	b, a
+	ld	a, (hl)
+copy_fill_byte:
+	out	(VDP_DATA), a
+	ld	(de), a
+	inc	e
+	djnz	copy_fill_byte
+	dec	c
+	jr	nz, copy_fill_byte
+	pop	hl
+	jr	copy_next
 
 ; From further back: chunks of up to 256 bytes read from video RAM into the
 ; ring where they are to be written, then written from there.
