@@ -51,22 +51,18 @@ literals_bit:
 	call	nc, tavik_zx0_gamma	; BC = length
 	add	iy, bc
 	ex	af, af'
-	ld	a, c			; C = rounds of B, then 256, bytes
-	ld	c, b
-	or	a
-	jr	z, literal
-	inc	c
+	inc	b
+	dec	b
+	jr	nz, literals_long
+	ld	b, c
+	ld	c, #VDP_DATA
 literal:
-	ld	b, a
-literal_byte:
 	ld	a, (hl)
-	out	(VDP_DATA), a
 	ld	(de), a
-	inc	hl
 	inc	e
-	djnz	literal_byte
-	dec	c
-	jr	nz, literal_byte
+	outi
+	jp	nz, literal
+literals_done:
 	ex	af, af'
 	add	a, a			; 0: copy from the last offset, 1: new offset
 	jr	z, after_literals_refill
@@ -78,6 +74,25 @@ after_literals:
 last_bit:
 	call	nc, tavik_zx0_gamma	; BC = length
 	jr	copy
+
+literals_long:				; C = rounds of B, then 256, bytes
+	ld	a, c
+	ld	c, b
+	or	a
+	jr	z, literals_round
+	inc	c
+literals_round:
+	ld	b, a
+literals_long_byte:
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ld	(de), a
+	inc	hl
+	inc	e
+	djnz	literals_long_byte
+	dec	c
+	jr	nz, literals_long_byte
+	jr	literals_done
 
 literals_refill:
 	ld	a, (hl)
