@@ -1,8 +1,10 @@
 // Prints each kit routine's size in bytes and the T-states it takes per byte
-// of output on the emulated Z80, for a few kinds of table. The numbers of the
-// kit's README come from here: tavik_kit_cycles
+// of output on the emulated Z80, for a few kinds of table and for the tables
+// a game loads (KitTables.h), each and over all. The numbers of the kit's
+// README come from here: tavik_kit_cycles
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -92,9 +94,9 @@ int main() {
         return double(m.time() - start) / double(out);
     };
 
-    std::printf("%-20s %5s\n", "routine", "bytes");
+    std::printf("%-26s %5s\n", "routine", "bytes");
     for (const char* module : {"vdp_init", "vram_copy", "vram_fill", "vram_unrle", "vram_unzx0", "vram_unzx0_window", "zx0_gamma"})
-        std::printf("tavik_%-14s %5d\n", module, RoutineSize(module));
+        std::printf("tavik_%-20s %5d\n", module, RoutineSize(module));
     {
         Z80Machine m;
         m.loadIntelHex(image.ihx);
@@ -111,22 +113,24 @@ int main() {
                     measure("_tavik_vram_fill", {}, d.bytes.size(), Bytes(d.bytes.size(), d.bytes[0])) , rle.size(), zx0.size());
     }
 
-    // The game's tables: T-states per byte of each unpacker, and over all.
+    // The game's tables: T-states per byte of each loader, and over all.
     std::printf("\nT-states per output byte on the tables a game loads\n");
-    std::printf("%-30s %6s %6s %8s  %s\n", "table", "unrle", "unzx0", "window", "stream bytes rle/zx0");
-    double total[3] = {}, worst[3] = {};
+    std::printf("%-30s %6s %6s %6s %8s  %s\n", "table", "copy", "unrle", "unzx0", "window", "stream bytes rle/zx0");
+    double total[4] = {}, worst[4] = {};
     std::size_t bytes = 0;
     for (const GameTable& t : GameTables()) {
         const Bytes rle = Rle(t.bytes), zx0 = EncodeZx0(t.bytes);
-        const double v[3] = {measure("_tavik_vram_unrle", rle, t.bytes.size(), t.bytes),
+        const double v[4] = {measure("_tavik_vram_copy", t.bytes, t.bytes.size(), t.bytes),
+                             measure("_tavik_vram_unrle", rle, t.bytes.size(), t.bytes),
                              measure("_tavik_vram_unzx0", zx0, t.bytes.size(), t.bytes),
                              measure("_tavik_vram_unzx0_window", zx0, t.bytes.size(), t.bytes)};
-        for (int i = 0; i < 3; ++i) total[i] += v[i] * double(t.bytes.size()), worst[i] = std::max(worst[i], v[i]);
+        for (int i = 0; i < 4; ++i) total[i] += v[i] * double(t.bytes.size()), worst[i] = std::max(worst[i], v[i]);
         bytes += t.bytes.size();
-        std::printf("%-30s %6.1f %6.1f %8.1f  %zu/%zu\n", t.name.c_str(), v[0], v[1], v[2], rle.size(), zx0.size());
+        std::printf("%-30s %6.1f %6.1f %6.1f %8.1f  %zu/%zu\n", t.name.c_str(), v[0], v[1], v[2], v[3], rle.size(), zx0.size());
     }
-    std::printf("%-30s %6.1f %6.1f %8.1f\n", "all tables", total[0] / double(bytes), total[1] / double(bytes), total[2] / double(bytes));
-    std::printf("%-30s %6.1f %6.1f %8.1f\n", "slowest table", worst[0], worst[1], worst[2]);
+    const double n = double(bytes);
+    std::printf("%-30s %6.1f %6.1f %6.1f %8.1f\n", "all tables", total[0] / n, total[1] / n, total[2] / n, total[3] / n);
+    std::printf("%-30s %6.1f %6.1f %6.1f %8.1f\n", "slowest table", worst[0], worst[1], worst[2], worst[3]);
     std::filesystem::remove_all(folder);
     return 0;
 }
