@@ -419,6 +419,33 @@ TEST_P(KitRoutines, Unzx0GivesTheEdgeStreams) {
 INSTANTIATE_TEST_SUITE_P(Callers, KitRoutines, ::testing::ValuesIn(kCallers),
                          [](const ::testing::TestParamInfo<Caller>& info) { return std::string(info.param.label); });
 
+// T-states per byte over the tables a game loads, from the emulated counts
+// (deterministic, not timing): catches an unpacker that falls back to its
+// slow paths (byte-by-byte copies, a fill or ring read not taken). The bounds
+// are the figures measured when the routines were written, rounded up.
+TEST(KitSpeed, Unzx0OverTheGameTables) {
+    const struct {
+        const char* function;
+        double bound;
+    } routines[] = {{"_call_unzx0", 88.5}, {"_call_unzx0_window", 80.0}};
+    for (const auto& routine : routines) {
+        SCOPED_TRACE(routine.function);
+        std::uint64_t tStates = 0;
+        std::size_t bytes = 0;
+        for (const GameTable& table : GameTables()) {
+            KitRun run(kCallers[0]);
+            ASSERT_TRUE(run.ok()) << run.log();
+            run.machine().poke(kStream, EncodeZx0(table.bytes));
+            SetParams(run.machine(), kStream, 0x0000, Ring(kCallers[0]));
+            const std::uint64_t start = run.machine().time();
+            run.call(routine.function);
+            tStates += run.machine().time() - start;
+            bytes += table.bytes.size();
+        }
+        EXPECT_LE(double(tStates) / double(bytes), routine.bound);
+    }
+}
+
 // The routines called straight with sdcc's registers: they take their stack
 // arguments off the stack (or the caller's frame would be off after the
 // call) and keep IX and IY. Catches a routine that leaves its arguments or
