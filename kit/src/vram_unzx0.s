@@ -14,6 +14,7 @@
 ; the return address included.
 	.module tavik_vram_unzx0
 	.include "tavik_ports.s"
+	.include "zx0_stream.inc"
 	.globl	_tavik_vram_unzx0
 	.globl	tavik_zx0_gamma, tavik_zx0_gamma_inverted
 	.area	_CODE
@@ -59,32 +60,10 @@ literal:
 	jp	nz, literal
 literals_done:
 	pop	af
-	add	a, a			; 0: copy from the last offset, 1: new offset
-	jr	z, after_literals_refill
-after_literals:
-	jr	c, new_offset
-	ld	bc, #1
-	add	a, a
-	jr	z, last_refill
-last_bit:
-	call	nc, tavik_zx0_gamma		; BC = length
-	jp	copy
+	ZX0_AFTER_LITERALS new_offset, copy
 
 literals_refill:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	literals_bit
-after_literals_refill:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	after_literals
-last_refill:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	last_bit
+	ZX0_REFILL literals_bit
 
 literals_long:				; A = length mod 256, B = length / 256
 	push	de
@@ -102,44 +81,9 @@ literals_round:
 	pop	de
 	jr	literals_done
 
-; Copy from a new offset: gamma-inverted(H) (256 ends the stream), a byte
-; holding the offset's low part and the length's first bit, the rest of
-; gamma(L - 1).
+; Copy from a new offset.
 new_offset:
-	ld	bc, #1
-	add	a, a
-	jr	z, offset_refill
-offset_bit:
-	call	nc, tavik_zx0_gamma_inverted	; BC = H
-	dec	b
-	jr	z, done
-	push	af
-	dec	c
-	srl	c			; C = (H - 1) / 2, carry = (H - 1) mod 2
-	ld	a, (hl)
-	inc	hl
-	cpl
-	rra				; A = low byte of offset - 1, carry = not bit 0
-	ld	b, c
-	ld	c, a
-	inc	bc
-	push	bc
-	pop	ix			; flags kept
-	jr	nc, offset_length_2
-	pop	af			; bit 0 was 0: more of the length code follows
-	ld	bc, #1
-	call	tavik_zx0_gamma
-	inc	bc
-	jr	copy
-offset_length_2:
-	pop	af			; bit 0 was 1: length - 1 = 1
-	ld	bc, #2
-	jr	copy
-offset_refill:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	offset_bit
+	ZX0_NEW_OFFSET done, copy
 
 done:
 	ld	hl, #BUFFER
@@ -288,16 +232,7 @@ copy_done:
 	pop	af
 	pop	hl
 copy_next:
-	add	a, a			; 0: literals, 1: new offset
-	jr	z, copy_done_refill
-copy_done_bit:
-	jp	nc, literals
-	jp	new_offset
-copy_done_refill:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	copy_done_bit
+	ZX0_AFTER_COPY literals, new_offset
 
 ; One byte repeated: read once, written BC times.
 copy_fill:
