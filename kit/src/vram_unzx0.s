@@ -9,9 +9,9 @@
 ;
 ; Registers while unpacking: HL the stream, DE the write address with bit 14
 ; set (the write-mode flag of the control port), IX the last offset, A the
-; bit byte: shifted left, a 1 below its last bit tells when it is used up.
-; SP points at the buffer. Changes AF, AF', BC, DE, HL; takes 46 bytes of stack,
-; the return address included.
+; bit byte: shifted left, a 1 below its last bit tells when it is used up
+; (kept in A' while bytes are written). SP points at the buffer. Changes AF,
+; AF', BC, DE, HL; takes 46 bytes of stack, the return address included.
 	.module tavik_vram_unzx0
 	.include "tavik_ports.s"
 	.include "zx0_stream.inc"
@@ -40,7 +40,7 @@ literals:
 	jr	z, literals_refill
 literals_bit:
 	call	nc, tavik_zx0_gamma		; BC = length
-	push	af
+	ex	af, af'
 	ld	a, e			; write address
 	out	(VDP_CTRL), a
 	ld	a, d
@@ -59,7 +59,7 @@ literal:
 	nop
 	jp	nz, literal
 literals_done:
-	pop	af
+	ex	af, af'
 	ZX0_AFTER_LITERALS new_offset, copy
 
 literals_refill:
