@@ -291,6 +291,22 @@ struct Unzx0 {
 const Unzx0 kUnzx0[] = {{"_call_unzx0"}, {"_call_unzx0_window"}};
 std::uint16_t Ring(const Caller& caller) { return caller.machine == Machine::ColecoVision ? 0x7100 : 0xC100; }
 
+// The 256 bytes of RAM on each side of the ring, which an unpacker must leave
+// alone: filled before the call, compared after it.
+void FillAroundRing(Z80Machine& m, std::uint16_t ring) {
+    for (int i = 0; i < 256; ++i) {
+        m.poke(std::uint16_t(ring - 256 + i), std::uint8_t(i ^ 0xA5));
+        m.poke(std::uint16_t(ring + 256 + i), std::uint8_t(i ^ 0x5A));
+    }
+}
+void ExpectAroundRingKept(const Z80Machine& m, std::uint16_t ring) {
+    int changed = 0;
+    for (int i = 0; i < 256; ++i)
+        changed += (m.read(std::uint16_t(ring - 256 + i)) != std::uint8_t(i ^ 0xA5)) +
+                   (m.read(std::uint16_t(ring + 256 + i)) != std::uint8_t(i ^ 0x5A));
+    EXPECT_EQ(changed, 0) << "RAM written outside the ring";
+}
+
 // ---- tests ----
 
 class KitRoutines : public ::testing::TestWithParam<Caller> {};
@@ -399,8 +415,8 @@ TEST_P(KitRoutines, Unzx0GivesTheGameTables) {
 }
 
 // Catches chunks and repeated patterns cut at the wrong length (offsets and
-// lengths around 32 and 256), a last offset not kept, and a copy that reads
-// bytes it has not written yet.
+// lengths around 32 and 256), a last offset not kept, a copy that reads
+// bytes it has not written yet, and a ring pointer that leaves its page.
 TEST_P(KitRoutines, Unzx0GivesTheEdgeStreams) {
     for (const Unzx0& routine : kUnzx0)
         for (const EdgeStream& edge : EdgeStreams()) {
@@ -411,8 +427,10 @@ TEST_P(KitRoutines, Unzx0GivesTheEdgeStreams) {
             ASSERT_TRUE(run.ok()) << run.log();
             run.machine().poke(kStream, edge.stream);
             SetParams(run.machine(), kStream, 0x10FE, Ring(GetParam()));
+            FillAroundRing(run.machine(), Ring(GetParam()));
             run.call(routine.function);
             run.expectVram(*expected, 0x10FE);
+            ExpectAroundRingKept(run.machine(), Ring(GetParam()));
         }
 }
 
