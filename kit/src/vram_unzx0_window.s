@@ -91,7 +91,7 @@ literals_refill:
 
 ; Copy from a new offset.
 new_offset:
-	ZX0_NEW_OFFSET done, copy
+	ZX0_NEW_OFFSET done, copy, copy_two
 
 done:
 	pop	iy
@@ -100,8 +100,12 @@ done:
 
 ; Copies BC bytes from IX bytes back, the bit byte in A', the stream on the
 ; stack.
+copy_two:
+	ld	bc, #2
+	jr	copy_bits_kept
 copy:
 	ex	af, af'
+copy_bits_kept:
 	push	hl
 	push	ix
 	pop	hl
