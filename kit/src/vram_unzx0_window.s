@@ -100,7 +100,35 @@ done:
 
 ; Copies BC bytes from IX bytes back, the bit byte in A', the stream on the
 ; stack.
-copy_two:
+copy_two:				; two bytes from BC = IX bytes back
+	push	hl
+	dec	bc
+	inc	b
+	dec	b
+	jr	nz, copy_two_general	; from further back than 256
+	ld	a, c
+	or	a
+	jr	z, copy_two_general	; from one byte back
+	ld	a, e			; source = E - offset in the ring
+	scf
+	sbc	a, c
+	ld	l, a
+	ld	h, d
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ld	(de), a
+	inc	l
+	inc	e
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ld	(de), a
+	inc	e
+	inc	iy
+	inc	iy
+	pop	hl
+	jp	copy_next
+copy_two_general:
+	pop	hl
 	ld	bc, #2
 	jr	copy_bits_kept
 copy:
