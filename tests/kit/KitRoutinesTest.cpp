@@ -445,7 +445,7 @@ TEST(KitSpeed, Unzx0OverTheGameTables) {
     const struct {
         const char* function;
         double bound;
-    } routines[] = {{"_call_unzx0", 88.5}, {"_call_unzx0_window", 80.0}};
+    } routines[] = {{"_call_unzx0", 83.0}, {"_call_unzx0_window", 78.0}};
     for (const auto& routine : routines) {
         SCOPED_TRACE(routine.function);
         std::uint64_t tStates = 0;
