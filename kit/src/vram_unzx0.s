@@ -5,7 +5,7 @@
 ; of RAM): a chunk of up to 32 bytes is read, then written. A copy from 32
 ; bytes back or less that overlaps its own output reads the pattern once,
 ; repeats it in the buffer and writes it out as often as needed; a copy from
-; one byte back is a fill.
+; one byte back is a fill; two bytes from a new offset go through registers.
 ;
 ; Registers while unpacking: HL the stream, DE the write address with bit 14
 ; set (the write-mode flag of the control port), IX the last offset, A the
