@@ -39,7 +39,7 @@ private:
 };
 
 // Each call_ function passes the words at kParams to one routine:
-// src, vram, n, value.
+// src, vram, n (or the ring), value.
 constexpr std::uint16_t kParams = 0xFF00;
 inline const char* kCallersSource = R"(#include <tavik.h>
 #define P ((const unsigned *)0xFF00)
@@ -48,6 +48,7 @@ void call_copy(void) { tavik_vram_copy((const unsigned char *)P[0], P[1], P[2]);
 void call_fill(void) { tavik_vram_fill(P[1], (unsigned char)P[3], P[2]); }
 void call_unrle(void) { tavik_vram_unrle((const unsigned char *)P[0], P[1]); }
 void call_unzx0(void) { tavik_vram_unzx0((const unsigned char *)P[0], P[1]); }
+void call_unzx0_window(void) { tavik_vram_unzx0_window((const unsigned char *)P[0], P[1], (unsigned char *)P[2]); }
 void main(void) {}
 )";
 
