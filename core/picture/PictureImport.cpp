@@ -725,7 +725,8 @@ ProjectImportReport ImportPictureIntoProject(const RgbaImage& image, const Impor
     if (report.replaced) result.screens[std::size_t(screen - project.screens.begin())].cells = cells;
     else result.screens.push_back({screenName, cells, {}});
     report.addedCharacters = numbered.added;
-    report.mergedCells = report.distinctCells - report.reusedCharacters - report.addedCharacters;
+    const int exactCells = int(std::count_if(exact.begin(), exact.end(), [](int c) { return c >= 0; }));
+    report.mergedCells = report.distinctCells - exactCells - report.addedCharacters;
     report.meanError = numbered.errorSum / (double(prepared.placed.width) * prepared.placed.height);
     report.imported = true;
     project = std::move(result);

@@ -66,8 +66,9 @@ struct ProjectImportReport : ImportReport {
     bool replaced = false;     // the screen was there and got the new cells
     int reusedCharacters = 0;  // characters already there that the screen shows
     int addedCharacters = 0;   // characters written for it
-    // mergedCells: distinct cells shown by a character not their own, new or
-    // already there.
+    // mergedCells: the distinct cells that a character already there shows
+    // without being equal to them, and those that share a new character with
+    // others (all but one of each such group).
 };
 
 // Imports into a project as the screen screenName, appended after the others,
