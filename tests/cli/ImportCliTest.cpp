@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "../common/PictureFixtures.h"
+#include "../common/ScreenPictures.h"
 #include "CliTestSupport.h"
 #include "files/DatFile.h"
 #include "files/ProjectFile.h"
 #include "model/GraphicsSet.h"
-#include "view/Render.h"
 
 using namespace tavik;
 namespace fs = std::filesystem;
@@ -216,20 +216,15 @@ TEST_F(ImportCli, ScreensIntoAProjectFile) {
     Spit(file("level.dat"), DatFileBytes(RandomSet(31, 60)));
     ASSERT_EQ(run({"render", "title.dat", "title.png"}), 0);
     ASSERT_EQ(run({"render", "level.dat", "level.png"}), 0);
-    auto screenOf = [](const GraphicsSet& set) {
-        Raster raster(256, 192, 0);
-        DrawScreen(raster, Palette(), set);
-        return raster;
-    };
-    auto drawn = [&](const Project& project, const ProjectScreen& screen) {
+    auto drawn = [](const Project& project, const ProjectScreen& screen) {
         GraphicsSet set = project.set;
         SetNameTable(set, screen.cells);
-        return screenOf(set);
+        return test_support::ScreenRaster(set);
     };
-    auto pictureOf = [&](const std::string& dat) {
+    auto pictureOf = [](const std::string& dat) {
         GraphicsSet set = NewGraphicsSet();
         EXPECT_TRUE(ReadDatFile(dat, set).loaded);
-        return screenOf(set);
+        return test_support::ScreenRaster(set);
     };
 
     std::string err;

@@ -8,6 +8,7 @@
 #include "picture/PictureImport.h"
 #include "project/ProjectOps.h"
 #include "view/Render.h"
+#include "../common/ScreenPictures.h"
 
 using namespace tavik;
 using namespace tavik::picture;
@@ -32,20 +33,10 @@ RgbaImage Numbers(int from, int count) {
 Raster Drawn(const GraphicsSet& characters, const ScreenCells& cells) {
     GraphicsSet set = characters;
     SetNameTable(set, cells);
-    Raster raster(kScreenWidth, kScreenHeight, 0);
-    DrawScreen(raster, Palette(), set);
-    return raster;
+    return test_support::ScreenRaster(set);
 }
 
-RgbaImage FromRaster(const Raster& raster) {
-    RgbaImage image(raster.width(), raster.height());
-    for (int y = 0; y < raster.height(); ++y)
-        for (int x = 0; x < raster.width(); ++x) {
-            const Rgb32 v = raster.pixel(x, y);
-            image.set(x, y, int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255));
-        }
-    return image;
-}
+RgbaImage FromRaster(const Raster& raster) { return test_support::PictureOfRaster(raster); }
 
 // The project of a set that the importer made of picture.
 Project ProjectOfPicture(const RgbaImage& picture) {
