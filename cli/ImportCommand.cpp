@@ -130,8 +130,8 @@ int ImportIntoProject(const ImportJob& job) {
     const picture::ProjectImportReport report = picture::ImportPictureIntoProject(image, job.options, project, *job.screen);
     if (!report.imported) return Failure(Refusal(report));
     std::fprintf(stderr, "tavik-cli: screen %s %s: %d distinct cells, %d merged; characters: %d reused, %d added\n",
-                 job.screen->c_str(), report.replaced && !created ? "replaced" : "added", report.distinctCells, report.mergedCells,
-                 report.reusedCharacters, report.addedCharacters);
+                 job.screen->c_str(), report.replaced && !created ? "replaced" : "added", report.distinctCells,
+                 report.mergedCells, report.reusedCharacters, report.addedCharacters);
     PrintReport(job, report);
     std::string error;
     if (!WriteProjectFile(out, project, &error)) return Failure(error);
