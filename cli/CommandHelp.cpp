@@ -182,8 +182,8 @@ const std::vector<CommandHelp> kCommandHelp = {
     {
         "import",
         "turn a picture into characters, row colours and a screen",
-        "import IMAGE OUT.dat [--dither none|ordered|diffusion] [--chars FIRST-LAST] [--base IN.dat] [--fit] "
-        "[--report] [--force]",
+        "import IMAGE OUT.dat|P.tavik [--screen NAME] [--dither none|ordered|diffusion] [--chars FIRST-LAST] "
+        "[--base IN.dat] [--fit] [--report] [--force]",
         {
             "Turn the picture IMAGE into characters, row colours and the screen, as the editor's Import "
             "Image does, and write the graphics file to OUT.dat, or to standard output when OUT.dat is \"-\". "
@@ -199,8 +199,21 @@ const std::vector<CommandHelp> kCommandHelp = {
             "document.",
             "An existing OUT.dat is replaced only when it is empty or holds a graphics file; --force replaces "
             "any file. OUT.dat may not be IMAGE itself, not even with --force.",
+            "With --screen NAME the picture becomes the screen NAME of the project file P.tavik: the cells of "
+            "that screen are replaced (its sprites kept), or a new screen is added after the others; a P.tavik "
+            "that does not exist is made, a new project with that one screen. The screen shares the project's "
+            "characters: a cell that a character already shows, pixel for pixel, uses it; new characters go "
+            "into those of the range of --chars that no other screen, metatile or map uses; only when those "
+            "run out are cells merged, onto new characters or onto those already there. No character that "
+            "another screen, a metatile or a map uses changes. The numbers of distinct and merged cells and of "
+            "characters reused and added go to standard error. P.tavik is read whole first and replaced only "
+            "once the new file is complete; a file that is not a project is refused and left as it is. --base "
+            "and --force are for a graphics file only.",
         },
         {
+            {"--screen NAME",
+             "import into the project file P.tavik as screen NAME (1 to 31 letters, digits and _, not beginning "
+             "with a digit)"},
             {"--dither none|ordered|diffusion", "how the colours are dithered (default none)"},
             {"--chars FIRST-LAST", "the characters the picture may use, within 0-255 (default 0-255)"},
             {"--base IN.dat", "start from this graphics file instead of a new document"},
@@ -212,7 +225,8 @@ const std::vector<CommandHelp> kCommandHelp = {
         },
         {},
         {"tavik-cli import photo.png photo.dat --dither diffusion --report",
-         "tavik-cli import logo.png art.dat --chars 128-255 --base art.dat"},
+         "tavik-cli import logo.png art.dat --chars 128-255 --base art.dat",
+         "tavik-cli import level2.png game.tavik --screen level2"},
     },
     {
         "rom",

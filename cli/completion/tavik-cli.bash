@@ -20,7 +20,7 @@ _tavik_cli_options() {
     export-asm) echo "--rle --zx0 --syntax --prefix --force" ;;
     save-font) echo "--name --force" ;;
     load-font) echo "--force" ;;
-    import) echo "--dither --chars --base --fit --report --force" ;;
+    import) echo "--screen --dither --chars --base --fit --report --force" ;;
     rom) echo "--machine --compress --sprites --force" ;;
     *) return 1 ;;
     esac
@@ -41,7 +41,7 @@ _tavik_cli_value() {
     export-asm:--syntax) echo "words sdas pasmo z80asm" ;;
     save-font:--name) echo "free" ;;
     import:--dither) echo "words none ordered diffusion" ;;
-    import:--chars) echo "free" ;;
+    import:--chars | import:--screen) echo "free" ;;
     import:--base) echo "files dat" ;;
     rom:--machine) echo "words coleco msx" ;;
     rom:--compress) echo "words none rle zx0" ;;
@@ -53,7 +53,8 @@ _tavik_cli_value() {
 # when it takes no more.
 _tavik_cli_argument() {
     case $1:$2 in
-    new:0 | load-font:2 | import:1) echo "dat" ;;
+    new:0 | load-font:2) echo "dat" ;;
+    import:1) echo "dat tavik" ;;
     render:0 | print:0 | export-c:0 | export-asm:0 | save-font:0 | load-font:0 | rom:0) echo "dat" ;;
     render:1) echo "png bmp ppm jpg jpeg" ;;
     print:1) echo "pdf" ;;

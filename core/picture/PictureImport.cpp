@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "picture/ColorDistance.h"
+#include "project/ProjectOps.h"
 #include "view/Render.h"
 
 namespace tavik::picture {
@@ -237,16 +238,20 @@ Cell BestCell(const float* costs) {
     return cell;
 }
 
-// Leaves at most limit characters: returns the character cells and, for each
-// distinct cell, the index of the one that shows it.
+// Leaves at most limit new characters: returns them and, for each distinct
+// cell, the index of the character that shows it: below the returned size one
+// of those, else characters.size() + f for fixed[f].
 //
-// Greedy removal over the distinct cells as candidate characters: every cell
-// is shown by its cheapest remaining candidate, and the candidate whose
-// removal adds the least error (its cells moving to their second choice) goes
-// first. The clusters then get their rows chosen for all their pixels at
-// once, and each cell moves to its cheapest character.
+// Greedy removal over the distinct cells as candidate characters, beside the
+// fixed ones, which stay as they are and are never removed: every cell is
+// shown by its cheapest remaining candidate, and the removable candidate
+// whose removal adds the least error (its cells moving to their second
+// choice, which may be a fixed one) goes first. The clusters then get their
+// rows chosen for all their pixels at once, and each cell moves to its
+// cheapest character, new or fixed. With no fixed characters at least one
+// new one must be allowed.
 std::vector<Cell> Merge(const std::vector<Cell>& distinct, const std::vector<float>& costSum, int limit,
-                        std::vector<int>& shownBy) {
+                        const std::vector<Cell>& fixed, std::vector<int>& shownBy) {
     const int n = int(distinct.size());
     shownBy.resize(std::size_t(n));
     if (n <= limit) {
@@ -255,27 +260,30 @@ std::vector<Cell> Merge(const std::vector<Cell>& distinct, const std::vector<flo
     }
     constexpr int kStride = kCellPixels * Palette::kColors;
     auto costsOf = [&](int i) { return &costSum[std::size_t(i) * kStride]; };
-    std::vector<float> d(static_cast<std::size_t>(n) * n);
+    // Candidates: the distinct cells, then the fixed characters.
+    const int candidates = n + int(fixed.size());
+    auto candidate = [&](int j) -> const Cell& { return j < n ? distinct[std::size_t(j)] : fixed[std::size_t(j - n)]; };
+    std::vector<float> d(static_cast<std::size_t>(n) * candidates);
     {
-        std::vector<std::array<std::uint16_t, kCellPixels>> colors(static_cast<std::size_t>(n));
-        for (int j = 0; j < n; ++j)
-            for (int p = 0; p < kCellPixels; ++p) colors[std::size_t(j)][std::size_t(p)] = std::uint16_t(p * Palette::kColors + distinct[std::size_t(j)].colorAt(p));
+        std::vector<std::array<std::uint16_t, kCellPixels>> colors(static_cast<std::size_t>(candidates));
+        for (int j = 0; j < candidates; ++j)
+            for (int p = 0; p < kCellPixels; ++p) colors[std::size_t(j)][std::size_t(p)] = std::uint16_t(p * Palette::kColors + candidate(j).colorAt(p));
         for (int i = 0; i < n; ++i) {
             const float* c = costsOf(i);
-            for (int j = 0; j < n; ++j) {
+            for (int j = 0; j < candidates; ++j) {
                 float sum = 0;
                 for (int p = 0; p < kCellPixels; ++p) sum += c[colors[std::size_t(j)][std::size_t(p)]];
-                d[std::size_t(i) * n + j] = sum;
+                d[std::size_t(i) * candidates + j] = sum;
             }
         }
     }
-    auto dist = [&](int i, int j) { return double(d[std::size_t(i) * n + j]); };
-    std::vector<char> alive(static_cast<std::size_t>(n), 1);
+    auto dist = [&](int i, int j) { return double(d[std::size_t(i) * candidates + j]); };
+    std::vector<char> alive(static_cast<std::size_t>(candidates), 1);
     std::vector<int> best(static_cast<std::size_t>(n)), second(static_cast<std::size_t>(n));
-    std::vector<double> removalCost(static_cast<std::size_t>(n), 0.0);
+    std::vector<double> removalCost(static_cast<std::size_t>(candidates), 0.0);
     auto rescan = [&](int i) {
         int b = -1, s = -1;
-        for (int j = 0; j < n; ++j) {
+        for (int j = 0; j < candidates; ++j) {
             if (!alive[std::size_t(j)]) continue;
             if (b < 0 || dist(i, j) < dist(i, b)) {
                 s = b;
@@ -296,6 +304,7 @@ std::vector<Cell> Merge(const std::vector<Cell>& distinct, const std::vector<flo
         int r = -1;
         for (int j = 0; j < n; ++j)
             if (alive[std::size_t(j)] && (r < 0 || removalCost[std::size_t(j)] < removalCost[std::size_t(r)])) r = j;
+        if (r < 0) break;  // not reached: more than limit >= 0 are alive
         alive[std::size_t(r)] = 0;
         for (int i = 0; i < n; ++i) {
             if (best[std::size_t(i)] != r && second[std::size_t(i)] != r) continue;
@@ -312,11 +321,16 @@ std::vector<Cell> Merge(const std::vector<Cell>& distinct, const std::vector<flo
             slot[std::size_t(j)] = int(characters.size());
             characters.push_back(distinct[std::size_t(j)]);
         }
-    for (int i = 0; i < n; ++i) shownBy[std::size_t(i)] = slot[std::size_t(best[std::size_t(i)])];
+    for (int i = 0; i < n; ++i) {
+        const int b = best[std::size_t(i)];
+        shownBy[std::size_t(i)] = b < n ? slot[std::size_t(b)] : int(characters.size()) + b - n;
+    }
+    const int kept = int(characters.size());
+    auto shownAs = [&](int k) -> const Cell& { return k < kept ? characters[std::size_t(k)] : fixed[std::size_t(k - kept)]; };
 
     std::vector<float> sum(kStride);
     for (int round = 0; round < kRefinementRounds; ++round) {
-        std::vector<int> members(characters.size(), 0);
+        std::vector<int> members(characters.size() + fixed.size(), 0);
         for (int i = 0; i < n; ++i) ++members[std::size_t(shownBy[std::size_t(i)])];
         for (std::size_t k = 0; k < characters.size(); ++k) {
             if (members[k] < 2) continue;
@@ -328,17 +342,170 @@ std::vector<Cell> Merge(const std::vector<Cell>& distinct, const std::vector<flo
         }
         for (int i = 0; i < n; ++i) {
             int& k = shownBy[std::size_t(i)];
-            float bestError = CellError(costsOf(i), characters[std::size_t(k)]);
-            for (std::size_t c = 0; c < characters.size(); ++c) {
-                const float e = CellError(costsOf(i), characters[c]);
+            float bestError = CellError(costsOf(i), shownAs(k));
+            for (int c = 0; c < kept + int(fixed.size()); ++c) {
+                const float e = CellError(costsOf(i), shownAs(c));
                 if (e < bestError) {
                     bestError = e;
-                    k = int(c);
+                    k = c;
                 }
             }
         }
     }
     return characters;
+}
+
+// The picture's screen after the row choice, its distinct cells and what
+// showing each of them costs: what both entries share.
+struct Prepared {
+    RgbaImage placed;  // the picture as placed, scaled down by --fit
+    CostCache cache;
+    std::vector<int> source;  // the cost index of every canvas pixel
+    // Identical cells share one entry, in screen order; each entry sums the
+    // pixel costs of all the places it shows.
+    std::vector<Cell> distinct;
+    std::vector<float> costSum;
+    std::vector<int> cellEntry;  // [row * 32 + column]
+    bool inPicture(int x, int y) const { return x < placed.width && y < placed.height; }
+};
+
+constexpr int kStride = kCellPixels * Palette::kColors;
+
+// Checks the picture and the range and quantises the screen; false, with the
+// refusal in report, when refused.
+bool Prepare(const RgbaImage& image, const ImportOptions& options, ImportReport& report, Prepared& prepared) {
+    report.width = image.width;
+    report.height = image.height;
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != std::size_t(image.width) * image.height * 4) {
+        report.refusal = "The picture is empty";
+        return false;
+    }
+    const int first = options.firstCharacter, last = options.lastCharacter;
+    if (first < 0 || last >= kCharacters || first > last) {
+        report.refusal = "The character range " + std::to_string(first) + "-" + std::to_string(last) + " is not within 0-255";
+        return false;
+    }
+    const bool fits = image.width <= kScreenWidth && image.height <= kScreenHeight;
+    if (!fits && !options.fit) {
+        report.tooLarge = true;
+        report.refusal = "The picture is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                         " pixels, larger than the screen's " + std::to_string(kScreenWidth) + " x " +
+                         std::to_string(kScreenHeight);
+        return false;
+    }
+    prepared.placed = fits ? image : FitToScreen(image);
+    const RgbaImage& placed = prepared.placed;
+    report.placedWidth = placed.width;
+    report.placedHeight = placed.height;
+
+    const RgbaImage canvas = Canvas(placed);
+    CostCache& cache = prepared.cache;
+    std::vector<int>& source = prepared.source;
+    source.resize(std::size_t(kScreenWidth) * kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) source[std::size_t(y * kScreenWidth + x)] = cache.indexOf(canvas.at(x, y));
+
+    // The floor: every row at its best, the picture's pixels alone counted.
+    double floorSum = 0;
+    for (int y = 0; y < placed.height; ++y)
+        for (int x0 = 0; x0 < placed.width; x0 += 8) {
+            std::array<ColorCosts, 8> costs{};
+            for (int i = 0; i < 8; ++i)
+                if (prepared.inPicture(x0 + i, y)) costs[std::size_t(i)] = cache[source[std::size_t(y * kScreenWidth + x0 + i)]];
+            floorSum += ChooseRow(costs).error;
+        }
+    report.floorError = floorSum / (double(placed.width) * placed.height);
+
+    const std::vector<Cell> screen = QuantiseScreen(canvas, source, cache, options.dither);
+    std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, int, KeyHash> index;
+    std::vector<Cell>& distinct = prepared.distinct;
+    std::vector<float>& costSum = prepared.costSum;
+    prepared.cellEntry.resize(kCells);
+    for (int cell = 0; cell < kCells; ++cell) {
+        const auto [it, inserted] = index.try_emplace(screen[std::size_t(cell)].key(), int(distinct.size()));
+        if (inserted) {
+            distinct.push_back(screen[std::size_t(cell)]);
+            costSum.resize(costSum.size() + kStride, 0.0f);
+        }
+        prepared.cellEntry[std::size_t(cell)] = it->second;
+        float* sum = &costSum[std::size_t(it->second) * kStride];
+        const int x0 = (cell % kScreenColumns) * 8, y0 = (cell / kScreenColumns) * 8;
+        for (int p = 0; p < kCellPixels; ++p) {
+            // A dithered cell is its own target, or merging would undo the
+            // dither: flat cells are the nearest to the source pixel by pixel.
+            // Colour 0 stays out of reach of an opaque source pixel.
+            const ColorCosts& own = cache[source[std::size_t((y0 + p / 8) * kScreenWidth + x0 + p % 8)]];
+            const ColorCosts& c = options.dither == Dither::None ? own : ShownColors().distance[screen[std::size_t(cell)].colorAt(p)];
+            sum[p * Palette::kColors] += own[0] == kForbidden ? kForbidden : c[0];
+            for (int k = 1; k < Palette::kColors; ++k) sum[p * Palette::kColors + k] += c[std::size_t(k)];
+        }
+    }
+    report.distinctCells = int(distinct.size());
+    return true;
+}
+
+// A character that keeps its number and bytes: rows in canonical form.
+struct FixedCharacter {
+    Cell cell;
+    int number = 0;
+};
+
+// The character cells of a set in canonical form: equal when they show the
+// same pixels.
+Cell CanonicalCell(const GraphicsSet& set, int character) {
+    Cell cell;
+    for (int y = 0; y < 8; ++y) {
+        const Byte color = set.ColorTable[std::size_t(character)][std::size_t(y)];
+        const RowChoice row = Canonical(set.PatternTable[std::size_t(character)][std::size_t(y)], color >> 4, color & 15);
+        cell.pattern[std::size_t(y)] = row.pattern;
+        cell.color[std::size_t(y)] = row.color;
+    }
+    return cell;
+}
+
+struct Numbered {
+    std::vector<int> characterOfCell = std::vector<int>(kCells);  // [row * 32 + column]
+    int added = 0;           // new characters written
+    double errorSum = 0;     // over the picture's pixels
+};
+
+// Numbers the result for the screen: shownBy (by distinct entry) indexes
+// characters, then fixed. Fixed characters keep their numbers; the new ones
+// take slots in the order the screen first shows them and are written into
+// set, equal ones sharing one (and one equal to a fixed one taking that).
+Numbered NumberCharacters(const Prepared& prepared, const std::vector<Cell>& characters,
+                          const std::vector<FixedCharacter>& fixed, const std::vector<int>& shownBy,
+                          const std::vector<int>& slots, GraphicsSet& set) {
+    Numbered result;
+    const int kept = int(characters.size());
+    auto cellOf = [&](int k) -> const Cell& { return k < kept ? characters[std::size_t(k)] : fixed[std::size_t(k - kept)].cell; };
+    std::vector<int> characterOf(characters.size() + fixed.size(), -1);
+    std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, int, KeyHash> numbered;
+    for (std::size_t f = 0; f < fixed.size(); ++f) {
+        characterOf[std::size_t(kept) + f] = fixed[f].number;
+        numbered.try_emplace(fixed[f].cell.key(), fixed[f].number);
+    }
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int k = shownBy[std::size_t(prepared.cellEntry[std::size_t(cell)])];
+        if (characterOf[std::size_t(k)] < 0) {
+            const auto [it, inserted] = numbered.try_emplace(characters[std::size_t(k)].key(), 0);
+            if (inserted) {
+                const int next = slots[std::size_t(result.added++)];
+                it->second = next;
+                set.PatternTable[std::size_t(next)] = characters[std::size_t(k)].pattern;
+                set.ColorTable[std::size_t(next)] = characters[std::size_t(k)].color;
+            }
+            characterOf[std::size_t(k)] = it->second;
+        }
+        result.characterOfCell[std::size_t(cell)] = characterOf[std::size_t(k)];
+        const int column = cell % kScreenColumns, row = cell / kScreenColumns;
+        for (int p = 0; p < kCellPixels; ++p) {
+            const int x = column * 8 + p % 8, y = row * 8 + p / 8;
+            if (prepared.inPicture(x, y))
+                result.errorSum += prepared.cache[prepared.source[std::size_t(y * kScreenWidth + x)]][std::size_t(cellOf(k).colorAt(p))];
+        }
+    }
+    return result;
 }
 
 }  // namespace
@@ -444,115 +611,125 @@ RgbaImage FitToScreen(const RgbaImage& image) {
 
 ImportReport ImportPicture(const RgbaImage& image, const ImportOptions& options, GraphicsSet& set) {
     ImportReport report;
-    report.width = image.width;
-    report.height = image.height;
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != std::size_t(image.width) * image.height * 4) {
-        report.refusal = "The picture is empty";
-        return report;
-    }
+    Prepared prepared;
+    if (!Prepare(image, options, report, prepared)) return report;
     const int first = options.firstCharacter, last = options.lastCharacter;
-    if (first < 0 || last >= kCharacters || first > last) {
-        report.refusal = "The character range " + std::to_string(first) + "-" + std::to_string(last) + " is not within 0-255";
-        return report;
-    }
-    const bool fits = image.width <= kScreenWidth && image.height <= kScreenHeight;
-    if (!fits && !options.fit) {
-        report.tooLarge = true;
-        report.refusal = "The picture is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                         " pixels, larger than the screen's " + std::to_string(kScreenWidth) + " x " +
-                         std::to_string(kScreenHeight);
-        return report;
-    }
-    const RgbaImage picture = fits ? RgbaImage() : FitToScreen(image);
-    const RgbaImage& placed = fits ? image : picture;
-    report.placedWidth = placed.width;
-    report.placedHeight = placed.height;
-
-    const RgbaImage canvas = Canvas(placed);
-    CostCache cache;
-    std::vector<int> source(std::size_t(kScreenWidth) * kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x) source[std::size_t(y * kScreenWidth + x)] = cache.indexOf(canvas.at(x, y));
-    auto inPicture = [&](int x, int y) { return x < placed.width && y < placed.height; };
-
-    // The floor: every row at its best, the picture's pixels alone counted.
-    double floorSum = 0;
-    for (int y = 0; y < placed.height; ++y)
-        for (int x0 = 0; x0 < placed.width; x0 += 8) {
-            std::array<ColorCosts, 8> costs{};
-            for (int i = 0; i < 8; ++i)
-                if (inPicture(x0 + i, y)) costs[std::size_t(i)] = cache[source[std::size_t(y * kScreenWidth + x0 + i)]];
-            floorSum += ChooseRow(costs).error;
-        }
-
-    const std::vector<Cell> screen = QuantiseScreen(canvas, source, cache, options.dither);
-
-    // Identical cells share one entry, in screen order; each entry sums the
-    // pixel costs of all the places it shows.
-    constexpr int kStride = kCellPixels * Palette::kColors;
-    std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, int, KeyHash> index;
-    std::vector<Cell> distinct;
-    std::vector<float> costSum;
-    std::vector<int> cellEntry(kCells);
-    for (int cell = 0; cell < kCells; ++cell) {
-        const auto [it, inserted] = index.try_emplace(screen[std::size_t(cell)].key(), int(distinct.size()));
-        if (inserted) {
-            distinct.push_back(screen[std::size_t(cell)]);
-            costSum.resize(costSum.size() + kStride, 0.0f);
-        }
-        cellEntry[std::size_t(cell)] = it->second;
-        float* sum = &costSum[std::size_t(it->second) * kStride];
-        const int x0 = (cell % kScreenColumns) * 8, y0 = (cell / kScreenColumns) * 8;
-        for (int p = 0; p < kCellPixels; ++p) {
-            // A dithered cell is its own target, or merging would undo the
-            // dither: flat cells are the nearest to the source pixel by pixel.
-            // Colour 0 stays out of reach of an opaque source pixel.
-            const ColorCosts& own = cache[source[std::size_t((y0 + p / 8) * kScreenWidth + x0 + p % 8)]];
-            const ColorCosts& c = options.dither == Dither::None ? own : ShownColors().distance[screen[std::size_t(cell)].colorAt(p)];
-            sum[p * Palette::kColors] += own[0] == kForbidden ? kForbidden : c[0];
-            for (int k = 1; k < Palette::kColors; ++k) sum[p * Palette::kColors + k] += c[std::size_t(k)];
-        }
-    }
-    report.distinctCells = int(distinct.size());
-
     std::vector<int> shownBy;
-    const std::vector<Cell> characters = Merge(distinct, costSum, last - first + 1, shownBy);
+    const std::vector<Cell> characters = Merge(prepared.distinct, prepared.costSum, last - first + 1, {}, shownBy);
 
-    // Characters numbered in the order the screen first shows them; equal
-    // results of the merge share one.
-    std::vector<int> characterOf(characters.size(), -1);
-    std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, int, KeyHash> numbered;
     GraphicsSet result = set;
+    std::vector<int> slots;
     for (int n = first; n <= last; ++n) {
         result.PatternTable[std::size_t(n)].fill(0);
         result.ColorTable[std::size_t(n)].fill(0x11);
+        slots.push_back(n);
     }
-    int next = first;
-    double errorSum = 0;
-    for (int cell = 0; cell < kCells; ++cell) {
-        const int k = shownBy[std::size_t(cellEntry[std::size_t(cell)])];
-        if (characterOf[std::size_t(k)] < 0) {
-            const auto [it, inserted] = numbered.try_emplace(characters[std::size_t(k)].key(), next);
-            if (inserted) {
-                result.PatternTable[std::size_t(next)] = characters[std::size_t(k)].pattern;
-                result.ColorTable[std::size_t(next)] = characters[std::size_t(k)].color;
-                ++next;
-            }
-            characterOf[std::size_t(k)] = it->second;
-        }
-        const int column = cell % kScreenColumns, row = cell / kScreenColumns;
-        result.NameTable[std::size_t(column)][std::size_t(row)] = Byte(characterOf[std::size_t(k)]);
-        for (int p = 0; p < kCellPixels; ++p) {
-            const int x = column * 8 + p % 8, y = row * 8 + p / 8;
-            if (inPicture(x, y)) errorSum += cache[source[std::size_t(y * kScreenWidth + x)]][std::size_t(characters[std::size_t(k)].colorAt(p))];
-        }
-    }
-    const double pixels = double(placed.width) * placed.height;
-    report.mergedCells = report.distinctCells - (next - first);
-    report.meanError = errorSum / pixels;
-    report.floorError = floorSum / pixels;
+    const Numbered numbered = NumberCharacters(prepared, characters, {}, shownBy, slots, result);
+    for (int cell = 0; cell < kCells; ++cell)
+        result.NameTable[std::size_t(cell % kScreenColumns)][std::size_t(cell / kScreenColumns)] =
+            Byte(numbered.characterOfCell[std::size_t(cell)]);
+    report.mergedCells = report.distinctCells - numbered.added;
+    report.meanError = numbered.errorSum / (double(prepared.placed.width) * prepared.placed.height);
     report.imported = true;
     set = result;
+    return report;
+}
+
+ProjectImportReport ImportPictureIntoProject(const RgbaImage& image, const ImportOptions& options, Project& project,
+                                             const std::string& screenName) {
+    ProjectImportReport report;
+    const auto screen = std::find_if(project.screens.begin(), project.screens.end(),
+                                     [&](const ProjectScreen& s) { return s.name == screenName; });
+    report.replaced = screen != project.screens.end();
+    if (!report.replaced) {
+        if (std::string refusal = NameRefusal(project, screenName); !refusal.empty()) {
+            report.refusal = std::move(refusal);
+            return report;
+        }
+    }
+    Prepared prepared;
+    if (!Prepare(image, options, report, prepared)) return report;
+
+    // What the other screens and the metatiles hold stays as it is.
+    Project others;
+    others.metatiles = project.metatiles;
+    for (auto s = project.screens.begin(); s != project.screens.end(); ++s)
+        if (s != screen) others.screens.push_back(*s);
+    const std::array<bool, kCharacters> used = CharactersInUse(others);
+
+    // A distinct cell that some character shows already, pixel for pixel,
+    // takes it: a used one first, else a free one of the range, the lowest
+    // number of each.
+    const GraphicsSet& set = project.set;
+    const int first = options.firstCharacter, last = options.lastCharacter;
+    auto inRange = [&](int c) { return c >= first && c <= last; };
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    std::unordered_map<Key, int, KeyHash> usedOf, freeOf;
+    for (int c = 0; c < kCharacters; ++c) {
+        if (used[std::size_t(c)]) usedOf.try_emplace(CanonicalCell(set, c).key(), c);
+        else if (inRange(c)) freeOf.try_emplace(CanonicalCell(set, c).key(), c);
+    }
+    const int n = int(prepared.distinct.size());
+    std::vector<int> exact(static_cast<std::size_t>(n), -1);
+    std::array<bool, kCharacters> kept = used;
+    for (int i = 0; i < n; ++i) {
+        const Key key = prepared.distinct[std::size_t(i)].key();
+        if (const auto u = usedOf.find(key); u != usedOf.end()) exact[std::size_t(i)] = u->second;
+        else if (const auto f = freeOf.find(key); f != freeOf.end()) exact[std::size_t(i)] = f->second;
+        if (exact[std::size_t(i)] >= 0) kept[std::size_t(exact[std::size_t(i)])] = true;
+    }
+    // The characters kept, by number, are those the rest may merge onto; the
+    // free ones of the range take the new characters.
+    std::vector<FixedCharacter> fixed;
+    std::vector<int> fixedIndex(kCharacters, -1), slots;
+    for (int c = 0; c < kCharacters; ++c) {
+        if (kept[std::size_t(c)]) {
+            fixedIndex[std::size_t(c)] = int(fixed.size());
+            fixed.push_back({CanonicalCell(set, c), c});
+        } else if (inRange(c)) {
+            slots.push_back(c);
+        }
+    }
+
+    // The other cells are merged, among themselves and onto the kept
+    // characters, down to the free ones.
+    std::vector<Cell> rest;
+    std::vector<float> restCosts;
+    std::vector<int> restEntry;
+    for (int i = 0; i < n; ++i)
+        if (exact[std::size_t(i)] < 0) {
+            restEntry.push_back(i);
+            rest.push_back(prepared.distinct[std::size_t(i)]);
+            const auto from = prepared.costSum.begin() + std::ptrdiff_t(i) * kStride;
+            restCosts.insert(restCosts.end(), from, from + kStride);
+        }
+    std::vector<Cell> fixedCells;
+    for (const FixedCharacter& f : fixed) fixedCells.push_back(f.cell);
+    std::vector<int> restShownBy;
+    const std::vector<Cell> characters = Merge(rest, restCosts, int(slots.size()), fixedCells, restShownBy);
+    std::vector<int> shownBy(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (exact[std::size_t(i)] >= 0) shownBy[std::size_t(i)] = int(characters.size()) + fixedIndex[std::size_t(exact[std::size_t(i)])];
+    for (std::size_t r = 0; r < restEntry.size(); ++r) shownBy[std::size_t(restEntry[r])] = restShownBy[r];
+
+    Project result = project;
+    const Numbered numbered = NumberCharacters(prepared, characters, fixed, shownBy, slots, result.set);
+    ScreenCells cells{};
+    std::array<bool, kCharacters> shown{};
+    for (int cell = 0; cell < kCells; ++cell) {
+        cells[std::size_t(cell)] = Byte(numbered.characterOfCell[std::size_t(cell)]);
+        shown[cells[std::size_t(cell)]] = true;
+    }
+    for (int c = 0; c < kCharacters; ++c)
+        if (shown[std::size_t(c)] && kept[std::size_t(c)]) ++report.reusedCharacters;
+    if (report.replaced) result.screens[std::size_t(screen - project.screens.begin())].cells = cells;
+    else result.screens.push_back({screenName, cells, {}});
+    report.addedCharacters = numbered.added;
+    const int exactCells = int(std::count_if(exact.begin(), exact.end(), [](int c) { return c >= 0; }));
+    report.mergedCells = report.distinctCells - exactCells - report.addedCharacters;
+    report.meanError = numbered.errorSum / (double(prepared.placed.width) * prepared.placed.height);
+    report.imported = true;
+    project = std::move(result);
     return report;
 }
 

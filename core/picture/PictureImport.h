@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/GraphicsSet.h"
+#include "project/Project.h"
 
 namespace tavik::picture {
 
@@ -60,6 +61,35 @@ struct ImportReport {
 // range replaced (unused ones blank black); the characters outside the range,
 // the sprites and their colours are kept. A refused picture changes nothing.
 ImportReport ImportPicture(const RgbaImage& image, const ImportOptions& options, GraphicsSet& set);
+
+struct ProjectImportReport : ImportReport {
+    bool replaced = false;     // the screen was there and got the new cells
+    int reusedCharacters = 0;  // characters already there that the screen shows
+    int addedCharacters = 0;   // characters written for it
+    // mergedCells: the distinct cells that a character already there shows
+    // without being equal to them, and those that share a new character with
+    // others (all but one of each such group).
+};
+
+// Imports into a project as the screen screenName, appended after the others,
+// or the cells of that screen replaced (its sprites kept) when there is one.
+// The screen shares the project's characters:
+// - a distinct cell that a character shows already, pixel for pixel, takes
+//   that character (one that another screen or a metatile uses first, else
+//   a free one of the range; the lowest number of each);
+// - the other cells get new characters in the free ones: those of the range
+//   that no other screen and no metatile (so no map) uses, in the order the
+//   screen first shows them;
+// - when those run out, the cells are merged as ImportPicture merges them,
+//   where every character kept (used, or taken by an equal cell) is one more
+//   candidate that is never removed: a cell goes onto a kept character when
+//   that costs least, and only new characters are reshaped for the cells
+//   they gather.
+// No kept character changes, nor do free ones left over. A picture or name
+// refused (a name that is not one, or of a map, object or bitmap) changes
+// nothing.
+ProjectImportReport ImportPictureIntoProject(const RgbaImage& image, const ImportOptions& options, Project& project,
+                                             const std::string& screenName);
 
 // The picture scaled down by area averaging to fit 256 x 192, proportions
 // kept; a picture that fits already comes back as it is. An average of other

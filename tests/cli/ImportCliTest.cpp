@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "../common/PictureFixtures.h"
+#include "../common/ScreenPictures.h"
 #include "CliTestSupport.h"
 #include "files/DatFile.h"
+#include "files/ProjectFile.h"
 #include "model/GraphicsSet.h"
 
 using namespace tavik;
@@ -204,4 +206,107 @@ TEST_F(ImportCli, RangeOverBaseKeepsTheRest) {
     EXPECT_EQ(Slurp(file("out.dat")), DatFileBytes(expected));
     for (const auto& column : imported.NameTable)
         for (const Byte name : column) EXPECT_GE(name, 128);
+}
+
+// --screen NAME into a project file: made when missing, then extended, then
+// a screen replaced; each step's report line exact, the screens drawn as the
+// pictures and the characters other screens use unchanged.
+TEST_F(ImportCli, ScreensIntoAProjectFile) {
+    Spit(file("title.dat"), DatFileBytes(TitleSet()));
+    Spit(file("level.dat"), DatFileBytes(RandomSet(31, 60)));
+    ASSERT_EQ(run({"render", "title.dat", "title.png"}), 0);
+    ASSERT_EQ(run({"render", "level.dat", "level.png"}), 0);
+    auto drawn = [](const Project& project, const ProjectScreen& screen) {
+        GraphicsSet set = project.set;
+        SetNameTable(set, screen.cells);
+        return test_support::ScreenRaster(set);
+    };
+    auto pictureOf = [](const std::string& dat) {
+        GraphicsSet set = NewGraphicsSet();
+        EXPECT_TRUE(ReadDatFile(dat, set).loaded);
+        return test_support::ScreenRaster(set);
+    };
+
+    std::string err;
+    ASSERT_EQ(run({"import", "title.png", "game.tavik", "--screen", "title"}, &err), 0) << err;
+    // The frame and the letter are new; the new document's blank is there.
+    EXPECT_EQ(err, "tavik-cli: screen title added: 3 distinct cells, 0 merged; characters: 1 reused, 2 added\n");
+    Project project;
+    ASSERT_TRUE(ReadProjectFile(file("game.tavik"), project).loaded);
+    ASSERT_EQ(project.screens.size(), 1u);
+    EXPECT_EQ(project.screens[0].name, "title");
+    EXPECT_TRUE(drawn(project, project.screens[0]) == pictureOf(file("title.dat")));
+    const Project first = project;
+
+    ASSERT_EQ(run({"import", "level.png", "game.tavik", "--screen", "level1", "--chars", "100-255"}, &err), 0) << err;
+    EXPECT_EQ(err, "tavik-cli: screen level1 added: 60 distinct cells, 0 merged; characters: 0 reused, 60 added\n");
+    ASSERT_TRUE(ReadProjectFile(file("game.tavik"), project).loaded);
+    ASSERT_EQ(project.screens.size(), 2u);
+    EXPECT_EQ(project.screens[0], first.screens[0]);
+    EXPECT_EQ(project.screens[1].name, "level1");
+    EXPECT_TRUE(drawn(project, project.screens[1]) == pictureOf(file("level.dat")));
+    for (int c = 0; c < 100; ++c) {
+        EXPECT_EQ(project.set.PatternTable[std::size_t(c)], first.set.PatternTable[std::size_t(c)]) << c;
+        EXPECT_EQ(project.set.ColorTable[std::size_t(c)], first.set.ColorTable[std::size_t(c)]) << c;
+    }
+    for (const Byte c : project.screens[1].cells) EXPECT_GE(c, 100);
+
+    // The title again in the level's place: every character is there.
+    const std::string before = Slurp(file("game.tavik"));
+    ASSERT_EQ(run({"import", "title.png", "game.tavik", "--screen", "level1"}, &err), 0) << err;
+    EXPECT_EQ(err, "tavik-cli: screen level1 replaced: 3 distinct cells, 0 merged; characters: 3 reused, 0 added\n");
+    ASSERT_TRUE(ReadProjectFile(file("game.tavik"), project).loaded);
+    EXPECT_EQ(project.screens[1].cells, first.screens[0].cells);
+    EXPECT_NE(Slurp(file("game.tavik")), before);
+}
+
+// A project file that cannot be read, a name that cannot be given and bad
+// usage: the file stays as it was, byte for byte, and nothing else is made.
+TEST_F(ImportCli, ProjectRefusalsChangeNothing) {
+    Spit(file("in.dat"), DatFileBytes(TitleSet()));
+    ASSERT_EQ(run({"render", "in.dat", "pic.png"}), 0);
+    Project project = ProjectOfSet(NewGraphicsSet());
+    project.maps.push_back({"level", 1, 1, {0}});
+    project.metatiles.tiles.push_back({0, 0, 0, 0});
+    std::string error;
+    ASSERT_TRUE(WriteProjectFile(file("game.tavik"), project, &error)) << error;
+    const std::string good = Slurp(file("game.tavik"));
+    Spit(file("dat.tavik"), Slurp(file("in.dat")));
+    Spit(file("broken.tavik"), good.substr(0, good.size() / 2));
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"import", "pic.png", "game.tavik", "--screen", "level"}, 1,
+         "tavik-cli: game.tavik: \"level\" is already the name of a screen, map, object or bitmap\n"},
+        {{"import", "pic.png", "dat.tavik", "--screen", "s"}, 1, "dat.tavik is not JSON text"},
+        {{"import", "pic.png", "broken.tavik", "--screen", "s"}, 1, "broken.tavik"},
+        {{"import", "missing.png", "game.tavik", "--screen", "s"}, 1, "Cannot read missing.png"},
+        {{"import", "pic.png", "game.tavik", "--screen", "2nd"}, 2,
+         "tavik-cli: import: \"2nd\" is not a name: 1 to 31 letters, digits and _, not beginning with a digit\n"},
+        {{"import", "pic.png", "game.tavik"}, 2, "tavik-cli: import: a project file (.tavik) needs --screen NAME\n"},
+        {{"import", "pic.png", "new.TAVIK"}, 2, "tavik-cli: import: a project file (.tavik) needs --screen NAME\n"},
+        {{"import", "pic.png", "game.tavik", "--screen", "s", "--base", "in.dat"}, 2, "--base is for a graphics file"},
+        {{"import", "pic.png", "game.tavik", "--screen", "s", "--force"}, 2, "--force is for a graphics file"},
+        {{"import", "pic.png", "-", "--screen", "s"}, 2, "not \"-\""},
+        {{"import", "pic.png", "game.tavik", "--screen"}, 2, "--screen needs a screen name"},
+    };
+    const std::vector<std::string> files = listing();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string err;
+        EXPECT_EQ(run(c.args, &err), c.code);
+        if (c.message.back() == '\n') {
+            EXPECT_EQ(err.substr(0, err.find('\n') + 1), c.message);
+        } else {
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        }
+        if (c.code == 2) {
+            EXPECT_TRUE(test_support::IsUsageError(err, "import"));
+        }
+        EXPECT_EQ(Slurp(file("game.tavik")), good);
+        EXPECT_EQ(listing(), files);
+    }
 }

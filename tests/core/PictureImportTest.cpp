@@ -8,27 +8,15 @@
 #include "picture/ColorDistance.h"
 #include "picture/PictureImport.h"
 #include "view/Render.h"
+#include "../common/ScreenPictures.h"
 
 using namespace tavik;
 using namespace tavik::picture;
 
 namespace {
 
-RgbaImage FromRaster(const Raster& raster) {
-    RgbaImage image(raster.width(), raster.height());
-    for (int y = 0; y < raster.height(); ++y)
-        for (int x = 0; x < raster.width(); ++x) {
-            const Rgb32 v = raster.pixel(x, y);
-            image.set(x, y, int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255));
-        }
-    return image;
-}
-
-Raster Screen(const GraphicsSet& set) {
-    Raster raster(kScreenWidth, kScreenHeight, 0);
-    DrawScreen(raster, Palette(), set);
-    return raster;
-}
+RgbaImage FromRaster(const Raster& raster) { return test_support::PictureOfRaster(raster); }
+Raster Screen(const GraphicsSet& set) { return test_support::ScreenRaster(set); }
 
 Rgb32 Shown(int color) { return DisplayColor(Palette(), color); }
 
