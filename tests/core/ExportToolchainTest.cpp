@@ -70,6 +70,41 @@ std::string Slurp(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The data bytes of an Intel HEX file, from address 0 on.
+Bytes IntelHexData(const std::string& text) {
+    Bytes data;
+    std::istringstream in(text);
+    std::string record;
+    while (std::getline(in, record)) {
+        if (record.size() < 11 || record[0] != ':' || record.substr(7, 2) != "00") continue;
+        const auto byteAt = [&](std::size_t i) { return std::stoi(record.substr(1 + 2 * i, 2), nullptr, 16); };
+        const std::size_t count = std::size_t(byteAt(0)), address = std::size_t(byteAt(1) * 256 + byteAt(2));
+        if (data.size() < address + count) data.resize(address + count);
+        for (std::size_t i = 0; i < count; ++i) data[address + i] = byteAt(4 + i);
+    }
+    return data;
+}
+
+// An assembler of one syntax: how it makes an image and a symbol list of
+// game.asm (ca65 assembles check.asm, which includes it), and a symbol's
+// name and hexadecimal value in that list.
+struct Assembler {
+    AsmSyntax syntax;
+    const char* tool;
+    const char* command;
+    const char* symbols;
+    const char* symbol;
+    bool valueFirst = false;
+};
+const Assembler kAssemblers[] = {
+    {AsmSyntax::Classic, "ca65", "ca65 -g check.asm -o game.o && ld65 -t none -Ln game.sym -o game.bin game.o", "game.sym",
+     R"(al ([0-9A-F]{6}) \.(G_\w+))", true},
+    {AsmSyntax::Sdas, "sdasz80", "sdasz80 -o game.rel game.asm && sdldz80 -i game.ihx game.rel", "game.rel",
+     R"(S _(G_\w+) Def([0-9A-F]{6}))"},
+    {AsmSyntax::Pasmo, "pasmo", "pasmo --public game.asm game.bin game.sym", "game.sym", R"((G_\w+)\s+EQU ([0-9A-F]+)H)"},
+    {AsmSyntax::Z80asm, "z80asm", "z80asm -o game.bin -Lgame.sym game.asm", "game.sym", R"((G_\w+):\s+equ \$([0-9a-fA-F]+))"},
+};
+
 class ExportToolchain : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,6 +162,26 @@ protected:
         return blocks;
     }
 
+    // Assembles text (check before it, for ca65) and returns each symbol's
+    // value from the assembler's list; the image is image().
+    std::map<std::string, int> assemble(const Assembler& assembler, const std::string& text, const std::string& check = {}) {
+        write("game.asm", text);
+        write("check.asm", check + "\t.include \"game.asm\"\n");
+        fs::remove(dir_ / "game.bin");
+        fs::remove(dir_ / "game.ihx");
+        run(assembler.command);
+        const std::string symbols = Slurp(dir_ / assembler.symbols);
+        std::map<std::string, int> values;
+        const std::regex symbol(assembler.symbol);
+        const int name = assembler.valueFirst ? 2 : 1, value = assembler.valueFirst ? 1 : 2;
+        for (auto it = std::sregex_iterator(symbols.begin(), symbols.end(), symbol); it != std::sregex_iterator(); ++it)
+            values[(*it)[name]] = std::stoi((*it)[value], nullptr, 16);
+        return values;
+    }
+    Bytes image(const Assembler& assembler) {
+        return assembler.syntax == AsmSyntax::Sdas ? IntelHexData(Slurp(dir_ / "game.ihx")) : binary("game.bin");
+    }
+
     Bytes binary(const std::string& name) {
         Bytes bytes;
         for (const char ch : Slurp(dir_ / name)) bytes.push_back(static_cast<unsigned char>(ch));
@@ -135,21 +190,6 @@ protected:
 
     fs::path dir_;
 };
-
-// The data bytes of an Intel HEX file, from address 0 on.
-Bytes IntelHexData(const std::string& text) {
-    Bytes data;
-    std::istringstream in(text);
-    std::string record;
-    while (std::getline(in, record)) {
-        if (record.size() < 11 || record[0] != ':' || record.substr(7, 2) != "00") continue;
-        const auto byteAt = [&](std::size_t i) { return std::stoi(record.substr(1 + 2 * i, 2), nullptr, 16); };
-        const std::size_t count = std::size_t(byteAt(0)), address = std::size_t(byteAt(1) * 256 + byteAt(2));
-        if (data.size() < address + count) data.resize(address + count);
-        for (std::size_t i = 0; i < count; ++i) data[address + i] = byteAt(4 + i);
-    }
-    return data;
-}
 
 // C that does not compile unless the array's size is its _SIZE define (SDCC
 // takes a failed _Static_assert for a warning).
@@ -267,19 +307,11 @@ TEST_F(ExportToolchain, ConstPrefixedCAndItsHeaderCompileWithSdcc) {
 // stream, and streams that do not decode to the tables.
 TEST_F(ExportToolchain, EachSyntaxAssemblesToTheTables) {
     const GraphicsSet set = GameSet();
-    const struct {
-        AsmSyntax syntax;
-        const char* tool;
-        const char* command;  // game.asm to game.bin (or game.ihx) and a symbol list
-    } forms[] = {
-        {AsmSyntax::Sdas, "sdasz80", "sdasz80 -o game.rel game.asm && sdldz80 -i game.ihx game.rel"},
-        {AsmSyntax::Pasmo, "pasmo", "pasmo --public game.asm game.bin game.sym"},
-        {AsmSyntax::Z80asm, "z80asm", "z80asm -o game.bin -Lgame.sym game.asm"},
-    };
     Bytes attributes;
     for (int j = 0; j < kSprites; ++j) attributes.insert(attributes.end(), {0xD0, 0x00, 4 * j, j});
     const Bytes sprites = Flat(set.SpritePatternTable), usedSprites(sprites.begin(), sprites.begin() + 41 * 32);
-    for (const auto& form : forms) {
+    for (const Assembler& form : kAssemblers) {
+        if (form.syntax == AsmSyntax::Classic) continue;  // AsmAssemblesWithCa65ToTheTables
         if (!HaveTool(form.tool)) {
             ADD_FAILURE() << form.tool << " is not installed";
             continue;
@@ -293,23 +325,13 @@ TEST_F(ExportToolchain, EachSyntaxAssemblesToTheTables) {
                 {"COLOR", Flat(set.ColorTable)},
                 {"SPATTERN", encoding == TableEncoding::Plain ? sprites : usedSprites},
             };
-            fs::remove(dir_ / "game.bin");
-            fs::remove(dir_ / "game.ihx");
-            write("game.asm", AsmSourceText(set, {.syntax = form.syntax, .encoding = encoding, .prefix = "G_"}));
-            run(form.command);
-
             // Each label's address, from the assembler's own symbol list.
             std::map<int, std::string> labels;
-            const std::string symbols = Slurp(dir_ / (form.syntax == AsmSyntax::Sdas ? "game.rel" : "game.sym"));
-            const std::regex symbol(form.syntax == AsmSyntax::Sdas ? R"(S _(G_\w+) Def([0-9A-F]{6}))"
-                                    : form.syntax == AsmSyntax::Pasmo ? R"((G_\w+)\s+EQU ([0-9A-F]+)H)"
-                                                                      : R"((G_\w+):\s+equ \$([0-9a-fA-F]+))");
-            for (auto it = std::sregex_iterator(symbols.begin(), symbols.end(), symbol); it != std::sregex_iterator(); ++it)
-                labels[std::stoi((*it)[2], nullptr, 16)] = (*it)[1];
-            ASSERT_EQ(labels.size(), 5u) << symbols;
+            for (const auto& [name, address] : assemble(form, AsmSourceText(set, {.syntax = form.syntax, .encoding = encoding, .prefix = "G_"})))
+                labels[address] = name;
+            ASSERT_EQ(labels.size(), 5u);
 
-            const Bytes image = form.syntax == AsmSyntax::Sdas ? IntelHexData(Slurp(dir_ / "game.ihx")) : binary("game.bin");
-            const std::map<std::string, Bytes> blocks = Blocks(labels, image);
+            const std::map<std::string, Bytes> blocks = Blocks(labels, image(form));
             for (const auto& [name, table] : tables) {
                 ASSERT_EQ(blocks.count("G_" + name + suffix), 1u) << name;
                 EXPECT_EQ(Decoded(blocks.at("G_" + name + suffix), encoding), table) << name;
@@ -400,21 +422,7 @@ TEST_F(ExportToolchain, ProjectCAndItsHeaderCompileWithSdcc) {
 // label, an equate not global where the labels are, a wrong value, and
 // streams that do not decode to the arrays.
 TEST_F(ExportToolchain, ProjectAssemblesInEachSyntax) {
-    const struct {
-        AsmSyntax syntax;
-        const char* tool;
-        const char* command;  // game.asm to an image and a symbol list
-        const char* symbols;  // the symbol list
-        const char* symbol;   // a symbol's name and hexadecimal value in it
-    } forms[] = {
-        {AsmSyntax::Classic, "ca65", "ca65 -g check.asm -o game.o && ld65 -t none -Ln game.sym -o game.bin game.o",
-         "game.sym", R"(al ([0-9A-F]{6}) \.(G_\w+))"},
-        {AsmSyntax::Sdas, "sdasz80", "sdasz80 -o game.rel game.asm && sdldz80 -i game.ihx game.rel", "game.rel",
-         R"(S _(G_\w+) Def([0-9A-F]{6}))"},
-        {AsmSyntax::Pasmo, "pasmo", "pasmo --public game.asm game.bin game.sym", "game.sym", R"((G_\w+)\s+EQU ([0-9A-F]+)H)"},
-        {AsmSyntax::Z80asm, "z80asm", "z80asm -o game.bin -Lgame.sym game.asm", "game.sym", R"((G_\w+):\s+equ \$([0-9a-fA-F]+))"},
-    };
-    for (const auto& form : forms) {
+    for (const Assembler& form : kAssemblers) {
         if (!HaveTool(form.tool)) {
             ADD_FAILURE() << form.tool << " is not installed";
             continue;
@@ -425,22 +433,11 @@ TEST_F(ExportToolchain, ProjectAssemblesInEachSyntax) {
             const ProjectArrays expected = GameProject(encoding);
             const ProjectExportText text = AsmSourceText(expected.project, {.syntax = form.syntax, .encoding = encoding, .prefix = "G_"});
             ASSERT_EQ(text.refusal, "");
-            write("game.asm", text.source);
             // ca65 lists no equates: the assembly checks them itself.
             std::string check;
             for (const auto& [name, value] : expected.numbers)
                 check += "\t.assert G_" + name + " = " + std::to_string(value) + ", error, \"" + name + "\"\n";
-            write("check.asm", check + "\t.include \"game.asm\"\n");
-            fs::remove(dir_ / "game.bin");
-            fs::remove(dir_ / "game.ihx");
-            run(form.command);
-
-            const std::string symbols = Slurp(dir_ / form.symbols);
-            std::map<std::string, int> values;
-            const std::regex symbol(form.symbol);
-            const bool valueFirst = form.syntax == AsmSyntax::Classic;
-            for (auto it = std::sregex_iterator(symbols.begin(), symbols.end(), symbol); it != std::sregex_iterator(); ++it)
-                values[(*it)[valueFirst ? 2 : 1]] = std::stoi((*it)[valueFirst ? 1 : 2], nullptr, 16);
+            const std::map<std::string, int> values = assemble(form, text.source, check);
             std::map<int, std::string> labels;
             for (const auto& [name, value] : values) {
                 const auto number = expected.numbers.find(name.substr(2));
@@ -451,15 +448,14 @@ TEST_F(ExportToolchain, ProjectAssemblesInEachSyntax) {
                 }
             }
             if (form.syntax != AsmSyntax::Classic) {
-                EXPECT_EQ(values.size(), labels.size() + expected.numbers.size()) << symbols;
+                EXPECT_EQ(values.size(), labels.size() + expected.numbers.size());
             }
-            ASSERT_EQ(labels.size(), expected.arrays.size() + 1) << symbols;  // and SATTRIB
+            ASSERT_EQ(labels.size(), expected.arrays.size() + 1);  // and SATTRIB
 
             const int base = labels.begin()->first;
             std::map<int, std::string> fromZero;
             for (const auto& [address, name] : labels) fromZero[address - base] = name;
-            const Bytes image = form.syntax == AsmSyntax::Sdas ? IntelHexData(Slurp(dir_ / "game.ihx")) : binary("game.bin");
-            const std::map<std::string, Bytes> blocks = Blocks(fromZero, image);
+            const std::map<std::string, Bytes> blocks = Blocks(fromZero, image(form));
             for (const auto& [name, bytes] : expected.arrays) {
                 ASSERT_EQ(blocks.count("G_" + name + suffix), 1u) << name;
                 EXPECT_EQ(Decoded(blocks.at("G_" + name + suffix), encoding), bytes) << name;
