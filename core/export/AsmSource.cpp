@@ -122,7 +122,7 @@ std::string AsmText(const GraphicsSet& set, const AsmExportOptions& options, boo
 std::string AsmSourceText(const GraphicsSet& set, const AsmExportOptions& options) { return AsmText(set, options, true, {}); }
 
 ProjectExportText AsmSourceText(const Project& project, const AsmExportOptions& options, const ProjectExportSelection& selection) {
-    ProjectExportParts parts = ProjectExportPartsOf(project, selection);
+    ProjectExportParts parts = ProjectExportPartsOf(project, selection, options.encoding);
     if (!parts.refusal.empty()) return {std::move(parts.refusal), {}, {}};
     return {{}, AsmText(project.set, options, false, parts.parts), {}};
 }

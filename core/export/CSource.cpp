@@ -93,7 +93,7 @@ CExport ExportContent(const GraphicsSet& set, CExportOptions& options, bool with
 // ProjectExportPartsOf refuses.
 std::string ProjectContent(const Project& project, CExportOptions& options, const ProjectExportSelection& selection,
                            bool withHeader, RleBuffers& buffers, CExport& content) {
-    ProjectExportParts parts = ProjectExportPartsOf(project, selection);
+    ProjectExportParts parts = ProjectExportPartsOf(project, selection, options.encoding);
     if (!parts.refusal.empty()) return parts.refusal;
     content = ExportContent(project.set, options, withHeader, buffers, false);
     for (ProjectExportPart& part : parts.parts) {
@@ -132,6 +132,8 @@ void CorrectLineRange(int& startLine, int& endLine) {
 
 namespace {
 
+std::string DefineLine(const ExportNumber& number) { return "#define " + number.name + " " + std::to_string(number.value); }
+
 // The C file and the header of the content; the range is already corrected.
 std::string SourceOf(const CExport& content, const CExportOptions& options) {
     const std::string byteType = options.constant ? "const byte " : "byte ";
@@ -161,7 +163,7 @@ std::string SourceOf(const CExport& content, const CExportOptions& options) {
     }
     for (const CPart& part : content.parts) {
         if (!part.numbers.empty()) Line(out);
-        for (const ExportNumber& number : part.numbers) Line(out, "#define " + number.name + " " + std::to_string(number.value));
+        for (const ExportNumber& number : part.numbers) Line(out, DefineLine(number));
         if (!part.array.name.empty()) array(part.array);
     }
     return out;
@@ -199,8 +201,7 @@ std::string HeaderOf(const CExport& content, const CExportOptions& options, std:
     Line(out);
     if (!content.parts.empty()) {
         for (const CPart& part : content.parts)
-            for (const ExportNumber& number : part.numbers)
-                Line(out, "#define " + number.name + " " + std::to_string(number.value));
+            for (const ExportNumber& number : part.numbers) Line(out, DefineLine(number));
         Line(out);
     }
     Line(out, "#endif");

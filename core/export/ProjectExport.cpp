@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "compress/Zx0.h"
+
 namespace tavik {
 namespace {
 
@@ -87,7 +89,8 @@ std::string ExportSymbolClash(const ExportNames& names, std::string_view owner) 
     return {};
 }
 
-ProjectExportParts ProjectExportPartsOf(const Project& project, const ProjectExportSelection& selection) {
+ProjectExportParts ProjectExportPartsOf(const Project& project, const ProjectExportSelection& selection,
+                                        TableEncoding encoding) {
     ProjectExportParts result;
     std::vector<const ProjectScreen*> screens;
     std::vector<const TileMap*> maps;
@@ -98,6 +101,12 @@ ProjectExportParts ProjectExportPartsOf(const Project& project, const ProjectExp
         for (const ProjectScreen* screen : screens) names.screens.push_back(screen->name);
         for (const TileMap* map : maps) names.maps.push_back(map->name);
         result.refusal = ExportSymbolClash(names);
+    }
+    for (const TileMap* map : maps) {
+        const std::size_t size = map->cells.size();
+        if (!result.refusal.empty() || encoding != TableEncoding::Zx0 || size <= kZx0MaxInput) continue;
+        result.refusal = "map \"" + map->name + "\" is " + std::to_string(size) + " bytes; the ZX0 encoder takes at most " +
+                         std::to_string(kZx0MaxInput) + ": export it plain or with RLE";
     }
     if (!result.refusal.empty()) return result;
 

@@ -53,8 +53,10 @@ struct ProjectExportParts {
 
 // The selected screens' arrays in selection order, the metatiles, then the
 // selected maps. Refused, with a message, for a name the project does not
-// hold, a name selected twice, or names whose symbols clash.
-ProjectExportParts ProjectExportPartsOf(const Project& project, const ProjectExportSelection& selection);
+// hold, a name selected twice, names whose symbols clash, or a map longer
+// than the encoding's encoder takes (ZX0: kZx0MaxInput bytes).
+ProjectExportParts ProjectExportPartsOf(const Project& project, const ProjectExportSelection& selection,
+                                        TableEncoding encoding);
 
 // An export's texts (the header empty when none is written), or why there
 // are none.

@@ -11,6 +11,7 @@
 
 #include "ExportProject.h"
 #include "RleExpand.h"
+#include "compress/Zx0.h"
 #include "export/AsmSource.h"
 #include "export/CSource.h"
 #include "model/GraphicsSet.h"
@@ -278,6 +279,22 @@ TEST(ProjectExport, RleOfALongMapDecodesToTheWholeMap) {
     const std::vector<Byte> two(map.cells.begin(), map.cells.begin() + 2 * kRleMaxInput);
     EXPECT_EQ(test_support::ExpandRle(EncodedTable(two, TableEncoding::Rle, buffers)), two);
     EXPECT_EQ(EncodedTable({}, TableEncoding::Rle, buffers), std::vector<Byte>{0xFF});
+}
+
+// A map longer than the ZX0 encoder takes is refused with ZX0 (the encoder
+// gives no stream: catches an empty array written, "= {" left open).
+TEST(ProjectExport, ZX0RefusesAMapPastTheEncodersLimit) {
+    Project project = test_support::ExportProject();
+    project.maps.push_back({"big", 128, 129, std::vector<Byte>(128 * 129)});
+    ASSERT_GT(project.maps.back().cells.size(), kZx0MaxInput);
+    const std::string refusal = "map \"big\" is 16512 bytes; the ZX0 encoder takes at most 16384: export it plain or with RLE";
+    RleBuffers buffers;
+    const ProjectExportText c = CSourceAndHeaderText(project, {.encoding = TableEncoding::Zx0}, {}, "game.h", buffers);
+    EXPECT_EQ(c.refusal, refusal);
+    EXPECT_EQ(c.source + c.header, "");
+    EXPECT_EQ(AsmSourceText(project, {.encoding = TableEncoding::Zx0}).refusal, refusal);
+    EXPECT_EQ(CSourceText(project, {.encoding = TableEncoding::Zx0}, {{}, {"world"}}, buffers).refusal, "");  // not selected
+    EXPECT_EQ(AsmSourceText(project, {.encoding = TableEncoding::Rle}).refusal, "");
 }
 
 // Names whose symbols clash are refused by the export and where they are
