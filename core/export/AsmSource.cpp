@@ -21,16 +21,17 @@ struct Dialect {
     std::string_view publicLine;   // a line "<publicLine>NAME" before the label, when not empty
     std::string_view bytes;        // opens a data line
     std::string_view hex;          // before each value's two digits
+    std::string_view equate;       // between a number's name and its value
 };
 
 Dialect DialectOf(AsmSyntax syntax) {
     switch (syntax) {
-    case AsmSyntax::Sdas: return {"_", "::", "", "\t.db ", "0x"};
-    case AsmSyntax::Pasmo: return {"", ":", "\tPUBLIC ", "\tDB ", "$"};
-    case AsmSyntax::Z80asm: return {"", ":", "", "\tdb ", "$"};
+    case AsmSyntax::Sdas: return {"_", "::", "", "\t.db ", "0x", " == "};
+    case AsmSyntax::Pasmo: return {"", ":", "\tPUBLIC ", "\tDB ", "$", " EQU "};
+    case AsmSyntax::Z80asm: return {"", ":", "", "\tdb ", "$", ": equ "};
     case AsmSyntax::Classic: break;
     }
-    return {"", ":", "", "\t.byte ", "$"};
+    return {"", ":", "", "\t.byte ", "$", " = "};
 }
 
 void Label(std::string& out, const Dialect& dialect, const std::string& name) {
@@ -55,7 +56,12 @@ bool IsGameForm(const AsmExportOptions& options) {
     return options.syntax != AsmSyntax::Classic || !options.prefix.empty();
 }
 
-std::string AsmSourceText(const GraphicsSet& set, const AsmExportOptions& options) {
+namespace {
+
+// The tables of set (NAME among them unless withName is false), then a
+// project's parts.
+std::string AsmText(const GraphicsSet& set, const AsmExportOptions& options, bool withName,
+                    const std::vector<ProjectExportPart>& parts) {
     const Dialect dialect = DialectOf(options.syntax);
     const TableEncoding encoding = options.encoding;
     const std::string suffix = EncodingSuffix(encoding);
@@ -80,7 +86,7 @@ std::string AsmSourceText(const GraphicsSet& set, const AsmExportOptions& option
         Line(out, "\t.area _CODE");
     }
     Line(out);
-    block("NAME", ScreenBytes(set), out);
+    if (withName) block("NAME", ScreenBytes(set), out);
     block("PATTERN", PatternBytes(set), out);
     block("COLOR", ColorBytes(set), out);
     const std::optional<int> last = LastUsedSprite(set);
@@ -95,11 +101,30 @@ std::string AsmSourceText(const GraphicsSet& set, const AsmExportOptions& option
         for (int j = 0; j < kSprites; ++j)
             DataLines(out, dialect, {kSpriteListEnd, 0x00, Byte(4 * j), set.SpriteColorTable[std::size_t(j)]});
     }
+    for (const ProjectExportPart& part : parts) {
+        if (!part.numbers.empty()) Line(out);
+        for (const ExportNumber& number : part.numbers) {
+            const std::string name = options.prefix + number.name;
+            if (!dialect.publicLine.empty()) Line(out, std::string(dialect.publicLine) + name);
+            Line(out, std::string(dialect.labelBefore) + name + std::string(dialect.equate) + std::to_string(number.value));
+        }
+        if (!part.name.empty()) block(part.name, part.bytes, out);
+    }
     if (options.syntax == AsmSyntax::Classic) {
         Line(out);
         Line(out, "\t.end");
     }
     return out;
+}
+
+}  // namespace
+
+std::string AsmSourceText(const GraphicsSet& set, const AsmExportOptions& options) { return AsmText(set, options, true, {}); }
+
+ProjectExportText AsmSourceText(const Project& project, const AsmExportOptions& options, const ProjectExportSelection& selection) {
+    ProjectExportParts parts = ProjectExportPartsOf(project, selection, options.encoding);
+    if (!parts.refusal.empty()) return {std::move(parts.refusal), {}, {}};
+    return {{}, AsmText(project.set, options, false, parts.parts), {}};
 }
 
 }  // namespace tavik

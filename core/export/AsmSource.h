@@ -4,10 +4,17 @@
 // text with CR LF after every line, the last included. The forms a game
 // build takes (IsGameForm) hold SPATTERN and SATTRIB whatever the set holds:
 // with no sprite used, SPATTERN is sprite 0's 32 bytes.
+//
+// A project's export holds the blocks of a .dat of project.set without
+// NAME, then the screens, metatiles and maps (export/ProjectExport.h), each
+// number an equate in the syntax's own form, global where the labels are:
+// "NAME = 3", "_NAME == 3", PUBLIC then "NAME EQU 3", "NAME: equ 3". With
+// no metatiles, METATILE_COUNT is 0 and there is no METATILES block.
 
 #include <string>
 
 #include "export/ExportTables.h"
+#include "export/ProjectExport.h"
 #include "model/GraphicsSet.h"
 
 namespace tavik {
@@ -33,5 +40,8 @@ struct AsmExportOptions {
 bool IsGameForm(const AsmExportOptions& options);
 
 std::string AsmSourceText(const GraphicsSet& set, const AsmExportOptions& options = {});
+// Refused as ProjectExportPartsOf refuses, with no text; the text is source.
+ProjectExportText AsmSourceText(const Project& project, const AsmExportOptions& options,
+                                const ProjectExportSelection& selection = {});
 
 }  // namespace tavik

@@ -41,24 +41,36 @@ struct CArray {
     bool encoded = false;
 };
 
-// What the export holds, in file order: the byte arrays and the starting
+CArray ArrayOf(std::string_view name, const std::vector<Byte>& bytes, const CExportOptions& options, RleBuffers& buffers) {
+    return {options.prefix + std::string(name) + EncodingSuffix(options.encoding), EncodedTable(bytes, options.encoding, buffers),
+            options.encoding != TableEncoding::Plain};
+}
+
+// A project's defines and the array after them (none when the name is empty).
+struct CPart {
+    std::vector<ExportNumber> numbers;
+    CArray array;
+};
+
+// What the export holds, in file order: the byte arrays, the starting
 // sprite attribute table (Y, X, pattern, colour per entry; none without a
-// sprite part).
+// sprite part) and a project's parts.
 struct CExport {
     std::vector<CArray> tables;
     std::vector<std::array<Byte, 4>> spriteAttributes;
+    std::vector<CPart> parts;
 };
 
-CExport ExportContent(const GraphicsSet& set, CExportOptions& options, bool withHeader, RleBuffers& buffers) {
+// The tables of set; NAME among them unless withName is false.
+CExport ExportContent(const GraphicsSet& set, CExportOptions& options, bool withHeader, RleBuffers& buffers,
+                      bool withName = true) {
     CorrectLineRange(options.startLine, options.endLine);
-    const TableEncoding encoding = options.encoding;
-    const bool encoded = encoding != TableEncoding::Plain;
-    const std::string suffix = EncodingSuffix(encoding);
+    const bool encoded = options.encoding != TableEncoding::Plain;
     CExport content;
     const auto add = [&](std::string_view name, const std::vector<Byte>& bytes) {
-        content.tables.push_back({options.prefix + std::string(name) + suffix, EncodedTable(bytes, encoding, buffers), encoded});
+        content.tables.push_back(ArrayOf(name, bytes, options, buffers));
     };
-    add("NAME", encoded ? ScreenBytes(set, options.startLine, options.endLine) : ScreenBytes(set));
+    if (withName) add("NAME", encoded ? ScreenBytes(set, options.startLine, options.endLine) : ScreenBytes(set));
     add("PATTERN", PatternBytes(set));
     add("COLOR", ColorBytes(set));
     const std::optional<int> last = LastUsedSprite(set);
@@ -75,6 +87,20 @@ CExport ExportContent(const GraphicsSet& set, CExportOptions& options, bool with
         content.spriteAttributes.push_back({kSpriteListEnd, 0, 0, set.SpriteColorTable[0]});
     }
     return content;
+}
+
+// The tables of the project's set without NAME, then its parts; refused as
+// ProjectExportPartsOf refuses.
+std::string ProjectContent(const Project& project, CExportOptions& options, const ProjectExportSelection& selection,
+                           bool withHeader, RleBuffers& buffers, CExport& content) {
+    ProjectExportParts parts = ProjectExportPartsOf(project, selection, options.encoding);
+    if (!parts.refusal.empty()) return parts.refusal;
+    content = ExportContent(project.set, options, withHeader, buffers, false);
+    for (ProjectExportPart& part : parts.parts) {
+        for (ExportNumber& number : part.numbers) number.name.insert(0, options.prefix);
+        content.parts.push_back({std::move(part.numbers), part.name.empty() ? CArray{} : ArrayOf(part.name, part.bytes, options, buffers)});
+    }
+    return {};
 }
 
 void Banner(std::string& out, TableEncoding encoding) {
@@ -106,6 +132,8 @@ void CorrectLineRange(int& startLine, int& endLine) {
 
 namespace {
 
+std::string DefineLine(const ExportNumber& number) { return "#define " + number.name + " " + std::to_string(number.value); }
+
 // The C file and the header of the content; the range is already corrected.
 std::string SourceOf(const CExport& content, const CExportOptions& options) {
     const std::string byteType = options.constant ? "const byte " : "byte ";
@@ -113,24 +141,30 @@ std::string SourceOf(const CExport& content, const CExportOptions& options) {
     out.reserve(40000);
     Banner(out, options.encoding);
     Line(out, "#include <coleco.h>");
-    for (const CArray& table : content.tables) {
+    const auto array = [&](const CArray& table) {
         Line(out);
         Line(out, byteType + table.name + "[] = {");
         if (table.encoded)  // cut by the running count: 15 bytes on the first line, 16 on the others
             DataLines(out, table.bytes, [](std::size_t k) { return k % 16 == 15; });
         else
             DataLines(out, table.bytes, [](std::size_t k) { return k % 16 == 0; });
+    };
+    for (const CArray& table : content.tables) array(table);
+    if (const std::size_t count = content.spriteAttributes.size(); count > 0) {
+        Line(out);
+        Line(out, (options.constant ? "const int " : "int ") + options.prefix + "SPRITESINITSIZE = " + std::to_string(4 * count) + ";");
+        Line(out);
+        Line(out, byteType + options.prefix + "SPRITESINIT[] = {");
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::array<Byte, 4>& entry = content.spriteAttributes[j];
+            Line(out, "  " + std::to_string(entry[0]) + ", " + std::to_string(entry[1]) + ", " + std::to_string(entry[2]) +
+                          ", " + std::to_string(entry[3]) + (j + 1 == count ? "};" : ","));
+        }
     }
-    if (content.spriteAttributes.empty()) return out;
-    const std::size_t count = content.spriteAttributes.size();
-    Line(out);
-    Line(out, (options.constant ? "const int " : "int ") + options.prefix + "SPRITESINITSIZE = " + std::to_string(4 * count) + ";");
-    Line(out);
-    Line(out, byteType + options.prefix + "SPRITESINIT[] = {");
-    for (std::size_t j = 0; j < count; ++j) {
-        const std::array<Byte, 4>& entry = content.spriteAttributes[j];
-        Line(out, "  " + std::to_string(entry[0]) + ", " + std::to_string(entry[1]) + ", " + std::to_string(entry[2]) +
-                      ", " + std::to_string(entry[3]) + (j + 1 == count ? "};" : ","));
+    for (const CPart& part : content.parts) {
+        if (!part.numbers.empty()) Line(out);
+        for (const ExportNumber& number : part.numbers) Line(out, DefineLine(number));
+        if (!part.array.name.empty()) array(part.array);
     }
     return out;
 }
@@ -157,9 +191,19 @@ std::string HeaderOf(const CExport& content, const CExportOptions& options, std:
         Line(out, "extern " + qualifier + "byte " + spritesInit + "[" + std::to_string(size) + "];");
         arrays.emplace_back(spritesInit, size);
     }
+    for (const CPart& part : content.parts)
+        if (!part.array.name.empty()) {
+            Line(out, "extern " + qualifier + "byte " + part.array.name + "[" + std::to_string(part.array.bytes.size()) + "];");
+            arrays.emplace_back(part.array.name, part.array.bytes.size());
+        }
     Line(out);
     for (const auto& [name, size] : arrays) Line(out, "#define " + name + "_SIZE " + std::to_string(size));
     Line(out);
+    if (!content.parts.empty()) {
+        for (const CPart& part : content.parts)
+            for (const ExportNumber& number : part.numbers) Line(out, DefineLine(number));
+        Line(out);
+    }
     Line(out, "#endif");
     return out;
 }
@@ -183,6 +227,22 @@ CSourceAndHeader CSourceAndHeaderText(const GraphicsSet& set, CExportOptions opt
                                       RleBuffers& buffers) {
     const CExport content = ExportContent(set, options, true, buffers);
     return {SourceOf(content, options), HeaderOf(content, options, headerFileName)};
+}
+
+ProjectExportText CSourceText(const Project& project, CExportOptions options, const ProjectExportSelection& selection,
+                              RleBuffers& buffers) {
+    CExport content;
+    if (std::string refusal = ProjectContent(project, options, selection, false, buffers, content); !refusal.empty())
+        return {std::move(refusal), {}, {}};
+    return {{}, SourceOf(content, options), {}};
+}
+
+ProjectExportText CSourceAndHeaderText(const Project& project, CExportOptions options, const ProjectExportSelection& selection,
+                                       std::string_view headerFileName, RleBuffers& buffers) {
+    CExport content;
+    if (std::string refusal = ProjectContent(project, options, selection, true, buffers, content); !refusal.empty())
+        return {std::move(refusal), {}, {}};
+    return {{}, SourceOf(content, options), HeaderOf(content, options, headerFileName)};
 }
 
 std::string HeaderGuard(std::string_view fileName) {

@@ -10,11 +10,18 @@
 // name; with no sprite used the sprite patterns are sprite 0's 32 bytes and
 // the attribute table is the one entry that ends the chip's sprite list
 // (vertical position kSpriteListEnd), so that no sprite shows.
+//
+// A project's export holds the tables of a .dat of project.set without
+// NAME (the sprite arrays by the same rules), then the screens, metatiles
+// and maps (export/ProjectExport.h), each number a #define in the file and
+// in the header. With no metatiles, METATILE_COUNT is 0 and there is no
+// METATILES array (C has no empty array). The line range plays no part.
 
 #include <string>
 #include <string_view>
 
 #include "export/ExportTables.h"
+#include "export/ProjectExport.h"
 #include "export/Rle.h"
 #include "model/GraphicsSet.h"
 
@@ -60,6 +67,13 @@ struct CSourceAndHeader {
 };
 CSourceAndHeader CSourceAndHeaderText(const GraphicsSet& set, CExportOptions options, std::string_view headerFileName,
                                       RleBuffers& buffers);
+
+// A project's export: the file alone, or the file and its header; refused
+// as ProjectExportPartsOf refuses, with no text.
+ProjectExportText CSourceText(const Project& project, CExportOptions options, const ProjectExportSelection& selection,
+                              RleBuffers& buffers);
+ProjectExportText CSourceAndHeaderText(const Project& project, CExportOptions options, const ProjectExportSelection& selection,
+                                       std::string_view headerFileName, RleBuffers& buffers);
 
 // The file name upper-cased, every character but a letter or a digit made
 // "_", and "_" put before a leading digit: "title-1.h" gives "TITLE_1_H".

@@ -18,10 +18,17 @@ const char* EncodingSuffix(TableEncoding encoding) {
 std::vector<Byte> EncodedTable(const std::vector<Byte>& bytes, TableEncoding encoding, RleBuffers& buffers) {
     switch (encoding) {
     case TableEncoding::Rle: {
-        const std::size_t n = std::min(bytes.size(), std::size_t(kRleMaxInput));
-        std::copy_n(bytes.begin(), n, buffers.RleInputBuffer.begin());
-        const int m = EncodeRle(buffers, int(n));
-        return std::vector<Byte>(buffers.RleOutputBuffer.begin(), buffers.RleOutputBuffer.begin() + m);
+        // Each chunk's blocks end at the chunk's end, so the chunks' streams
+        // joined without their end bytes expand to the whole table.
+        std::vector<Byte> stream;
+        for (std::size_t start = 0; start < bytes.size(); start += std::size_t(kRleMaxInput)) {
+            const std::size_t n = std::min(bytes.size() - start, std::size_t(kRleMaxInput));
+            std::copy_n(bytes.begin() + std::ptrdiff_t(start), n, buffers.RleInputBuffer.begin());
+            const int m = EncodeRle(buffers, int(n));
+            stream.insert(stream.end(), buffers.RleOutputBuffer.begin(), buffers.RleOutputBuffer.begin() + (m - 1));
+        }
+        stream.push_back(0xFF);
+        return stream;
     }
     case TableEncoding::Zx0: return EncodeZx0(bytes);
     case TableEncoding::Plain: break;

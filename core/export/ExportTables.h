@@ -20,7 +20,8 @@ const char* EncodingSuffix(TableEncoding encoding);
 
 // The bytes an export writes for the table: the table itself, or its stream
 // (the run-length one with its end byte). buffers is where the run-length
-// encoder works; a table holds at most kRleMaxInput bytes.
+// encoder works; a table longer than kRleMaxInput bytes is encoded in chunks
+// of kRleMaxInput, their streams joined into one with a single end byte.
 std::vector<Byte> EncodedTable(const std::vector<Byte>& bytes, TableEncoding encoding, RleBuffers& buffers);
 
 // Whether text may stand before every exported name: [A-Za-z_][A-Za-z0-9_]*,

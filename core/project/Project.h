@@ -22,6 +22,8 @@ inline int ScreenCellIndex(int column, int row) { return row * kScreenColumns + 
 // characters, unique across the four kinds (the exports make symbols of them).
 constexpr std::size_t kMaxProjectNameLength = 31;
 bool IsProjectName(std::string_view name);
+// The kinds of item a name is given to.
+enum class ProjectItemKind { Screen, Map, Object, Bitmap };
 
 // A sprite placed on a screen: one sprite in its own colour, or a frame of an
 // object with its layers in their order. (x, y) is the top-left pixel.

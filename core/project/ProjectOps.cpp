@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "export/ProjectExport.h"
+
 namespace tavik {
 
-std::string NameRefusal(const Project& project, std::string_view name, std::string_view except) {
+std::string NameRefusal(const Project& project, std::string_view name, std::string_view except,
+                        std::optional<ProjectItemKind> kind) {
     if (!IsProjectName(name))
         return "\"" + std::string(name) + "\" is not a name: 1 to 31 letters, digits and _, not beginning with a digit";
     if (name == except) return {};
@@ -13,6 +16,18 @@ std::string NameRefusal(const Project& project, std::string_view name, std::stri
     };
     if (taken(project.screens) || taken(project.maps) || taken(project.objects) || taken(project.bitmaps))
         return "\"" + std::string(name) + "\" is already the name of a screen, map, object or bitmap";
+    for (const ProjectItemKind named : {ProjectItemKind::Screen, ProjectItemKind::Map}) {
+        if (kind && *kind != named) continue;
+        ExportNames names;
+        const auto others = [&](const auto& items, ProjectItemKind itemKind, std::vector<std::string>& list) {
+            for (const auto& item : items)
+                if (itemKind != named || item.name != except) list.push_back(item.name);
+            if (itemKind == named) list.emplace_back(name);
+        };
+        others(project.screens, ProjectItemKind::Screen, names.screens);
+        others(project.maps, ProjectItemKind::Map, names.maps);
+        if (std::string clash = ExportSymbolClash(names, ExportOwner(named, name)); !clash.empty()) return clash;
+    }
     return {};
 }
 
@@ -38,7 +53,7 @@ std::string ResizeMap(TileMap& map, int width, int height) {
 
 MetatilesFromScreenResult MetatilesFromScreen(Project& project, const ScreenCells& cells, const std::string& mapName) {
     MetatilesFromScreenResult result;
-    if (std::string refusal = NameRefusal(project, mapName); !refusal.empty()) {
+    if (std::string refusal = NameRefusal(project, mapName, {}, ProjectItemKind::Map); !refusal.empty()) {
         result.refusal = std::move(refusal);
         return result;
     }

@@ -3,6 +3,7 @@
 // sprites make of the chip's sprite attribute table.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,12 @@
 namespace tavik {
 
 // Why name cannot be given to a new screen, map, object or bitmap (not a
-// name, or used by one of the four kinds); empty when it can. except is a
-// name that may stay (the one being renamed).
-std::string NameRefusal(const Project& project, std::string_view name, std::string_view except = {});
+// name, used by one of the four kinds, or, for a screen or map, making a
+// symbol that another's makes in an export: ExportSymbolClash); empty when
+// it can. except is the name of the item of that kind being renamed. With
+// no kind, the name must do for a screen and for a map.
+std::string NameRefusal(const Project& project, std::string_view name, std::string_view except = {},
+                        std::optional<ProjectItemKind> kind = std::nullopt);
 
 // The character at (column, row) of metatile tile.
 inline int MetatileCharacter(const MetatileSet& metatiles, int tile, int column, int row) {

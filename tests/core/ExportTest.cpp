@@ -1,6 +1,7 @@
 // The C and assembler sources, compared whole with hand-checked files, and
 // the options that shape them: the encoded screen's line range, the last used
-// sprite.
+// sprite; for a project, the selection of screens and maps, long arrays'
+// streams and the names whose symbols would clash.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "ExportProject.h"
+#include "RleExpand.h"
+#include "compress/Zx0.h"
 #include "export/AsmSource.h"
 #include "export/CSource.h"
 #include "model/GraphicsSet.h"
+#include "project/ProjectOps.h"
 
 using namespace tavik;
 
@@ -159,4 +164,214 @@ TEST(AsmExport, WholeFilesMatchTheHandCheckedOnes) {
     ASSERT_GT(fresh.size(), end.size());
     ExpectSameText(AsmSourceText(NewGraphicsSet()), fresh);
     ExpectSameText(AsmSourceText(sprite0), fresh.substr(0, fresh.size() - end.size()) + Fixture("sprite0-tail.asm"));
+}
+
+// Whole files of the fixture project: catches a NAME array left in, a screen
+// written column by column, a metatile or map out of row order, numbers
+// missing from the file or the header, the header's lengths of encoded
+// arrays, a prefix missed on a number, a sprite part outside the game-form
+// rules, and each syntax's equate form.
+TEST(ProjectExport, WholeFilesMatchTheHandCheckedOnes) {
+    const Project project = test_support::ExportProject();
+    RleBuffers buffers;
+    const ProjectExportText plain = CSourceText(project, {}, {}, buffers);
+    EXPECT_EQ(plain.refusal, "");
+    ExpectSameText(plain.source, Fixture("project.c"));
+    const ProjectExportText game =
+        CSourceAndHeaderText(project, {.encoding = TableEncoding::Zx0, .constant = true, .prefix = "G_"}, {}, "game.h", buffers);
+    ExpectSameText(game.source, Fixture("project-zx0-const.c"));
+    ExpectSameText(game.header, Fixture("project-zx0-const.h"));
+    const struct {
+        AsmSyntax syntax;
+        const char* fixture;
+    } forms[] = {{AsmSyntax::Classic, "project.asm"},
+                 {AsmSyntax::Sdas, "project-sdas.asm"},
+                 {AsmSyntax::Pasmo, "project-pasmo.asm"},
+                 {AsmSyntax::Z80asm, "project-z80asm.asm"}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.fixture);
+        ExpectSameText(AsmSourceText(project, {.syntax = form.syntax}).source, Fixture(form.fixture));
+    }
+}
+
+namespace {
+
+// The arrays a C text defines, in file order.
+std::vector<std::string> Arrays(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t at = text.find("byte "); at != std::string::npos; at = text.find("byte ", at + 1))
+        names.push_back(text.substr(at + 5, text.find('[', at) - at - 5));
+    return names;
+}
+
+}  // namespace
+
+// Catches a selection written in project order instead of the order given,
+// a selection of screens that drops the maps (or the other way round), and
+// a name that is not the project's, or given twice, written anyway.
+TEST(ProjectExport, SelectionByNameInTheOrderGiven) {
+    Project project = test_support::ExportProject();
+    project.maps.push_back({"cave", 1, 1, {2}});
+    const struct {
+        ProjectExportSelection selection;
+        std::vector<std::string> arrays;
+    } cases[] = {
+        {{}, {"PATTERN", "COLOR", "SCREEN_TITLE", "SCREEN_ROOM2", "METATILES", "MAP_WORLD", "MAP_CAVE"}},
+        {{{"Room2", "title"}, {}}, {"PATTERN", "COLOR", "SCREEN_ROOM2", "SCREEN_TITLE", "METATILES", "MAP_WORLD", "MAP_CAVE"}},
+        {{{"Room2"}, {"cave"}}, {"PATTERN", "COLOR", "SCREEN_ROOM2", "METATILES", "MAP_CAVE"}},
+        {{{}, {"cave", "world"}}, {"PATTERN", "COLOR", "SCREEN_TITLE", "SCREEN_ROOM2", "METATILES", "MAP_CAVE", "MAP_WORLD"}},
+    };
+    RleBuffers buffers;
+    for (const auto& c : cases) {
+        const ProjectExportText text = CSourceText(project, {}, c.selection, buffers);
+        EXPECT_EQ(text.refusal, "");
+        EXPECT_EQ(Arrays(text.source), c.arrays);
+    }
+    const struct {
+        ProjectExportSelection selection;
+        const char* refusal;
+    } refused[] = {
+        {{{"nope"}, {}}, "the project has no screen named \"nope\""},
+        {{{"room2"}, {}}, "the project has no screen named \"room2\""},  // names keep their case
+        {{{}, {"title"}}, "the project has no map named \"title\""},
+        {{{"title", "title"}, {}}, "the screen \"title\" is selected twice"},
+        {{{}, {"world", "cave", "world"}}, "the map \"world\" is selected twice"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.refusal);
+        const ProjectExportText text = CSourceAndHeaderText(project, {}, c.selection, "game.h", buffers);
+        EXPECT_EQ(text.refusal, c.refusal);
+        EXPECT_EQ(text.source + text.header, "");
+        const ProjectExportText assembler = AsmSourceText(project, {}, c.selection);
+        EXPECT_EQ(assembler.refusal, c.refusal);
+        EXPECT_EQ(assembler.source, "");
+    }
+}
+
+// Without metatiles the numbers stay (count 0) and no array is written: an
+// empty C array would not compile. Catches "byte METATILES[] = {" with no
+// values, a header extern of length 0, and a block label with no data.
+TEST(ProjectExport, NoMetatilesGiveTheNumbersAlone) {
+    Project project = ProjectOfSet(NewGraphicsSet());
+    RleBuffers buffers;
+    const ProjectExportText c = CSourceAndHeaderText(project, {}, {}, "game.h", buffers);
+    const std::string asmText = AsmSourceText(project, {}).source;
+    for (const std::string* text : {&c.source, &c.header, &asmText}) EXPECT_EQ(text->find("METATILES"), std::string::npos);
+    EXPECT_NE(c.source.find("\r\n#define METATILE_WIDTH 2\r\n#define METATILE_HEIGHT 2\r\n#define METATILE_COUNT 0\r\n"), std::string::npos);
+    EXPECT_NE(c.header.find("\r\n#define METATILE_COUNT 0\r\n"), std::string::npos);
+    EXPECT_NE(asmText.find("\r\nMETATILE_COUNT = 0\r\n"), std::string::npos);
+}
+
+// Arrays past the encoder's 2048 values go in chunks joined into one stream:
+// catches a stream cut at 2048 values, the chunks' inner end bytes left in
+// (the expander stops there), and a block run on across a chunk's border.
+TEST(ProjectExport, RleOfALongMapDecodesToTheWholeMap) {
+    Project project = test_support::ExportProject();
+    TileMap map{"big", 100, 50, std::vector<Byte>(5000)};
+    for (std::size_t i = 0; i < map.cells.size(); ++i)  // runs and literals, a run across 2048 and a literal across 4096
+        map.cells[i] = Byte(i >= 2040 && i < 2060 ? 1 : (i / 7) % 2 ? 2 : i % 3);
+    project.maps.push_back(map);
+    RleBuffers buffers;
+    const ProjectExportText text = CSourceText(project, {.encoding = TableEncoding::Rle}, {{}, {"big"}}, buffers);
+    const std::vector<int> stream = ArrayValues(text.source, "MAP_BIGRLE");
+    EXPECT_EQ(test_support::ExpandRle(stream), std::vector<int>(map.cells.begin(), map.cells.end()));
+    EXPECT_NE(text.source.find("\r\n#define MAP_BIG_WIDTH 100\r\n#define MAP_BIG_HEIGHT 50\r\n"), std::string::npos);
+    const std::vector<Byte> two(map.cells.begin(), map.cells.begin() + 2 * kRleMaxInput);
+    EXPECT_EQ(test_support::ExpandRle(EncodedTable(two, TableEncoding::Rle, buffers)), two);
+    EXPECT_EQ(EncodedTable({}, TableEncoding::Rle, buffers), std::vector<Byte>{0xFF});
+}
+
+// A map longer than the ZX0 encoder takes is refused with ZX0 (the encoder
+// gives no stream: catches an empty array written, "= {" left open).
+TEST(ProjectExport, ZX0RefusesAMapPastTheEncodersLimit) {
+    Project project = test_support::ExportProject();
+    project.maps.push_back({"big", 128, 129, std::vector<Byte>(128 * 129)});
+    ASSERT_GT(project.maps.back().cells.size(), kZx0MaxInput);
+    const std::string refusal = "map \"big\" is 16512 bytes; the ZX0 encoder takes at most 16384: export it plain or with RLE";
+    RleBuffers buffers;
+    const ProjectExportText c = CSourceAndHeaderText(project, {.encoding = TableEncoding::Zx0}, {}, "game.h", buffers);
+    EXPECT_EQ(c.refusal, refusal);
+    EXPECT_EQ(c.source + c.header, "");
+    EXPECT_EQ(AsmSourceText(project, {.encoding = TableEncoding::Zx0}).refusal, refusal);
+    EXPECT_EQ(CSourceText(project, {.encoding = TableEncoding::Zx0}, {{}, {"world"}}, buffers).refusal, "");  // not selected
+    EXPECT_EQ(AsmSourceText(project, {.encoding = TableEncoding::Rle}).refusal, "");
+}
+
+// Names whose symbols clash are refused by the export and where they are
+// made, in either order; near misses pass. Catches names compared as they
+// are spelled instead of upper-cased, a header's _SIZE or a map's _WIDTH
+// left out of the symbols, symbols of different encodings pooled, and a
+// rename refused for clashing with its own old name.
+TEST(ProjectExport, NamesWhoseSymbolsClashAreRefused) {
+    using K = ProjectItemKind;
+    const struct {
+        K kind1;
+        const char* name1;
+        K kind2;
+        const char* name2;
+        const char* symbol;  // the clash; none for a near miss
+    } cases[] = {
+        {K::Screen, "title", K::Screen, "TITLE", "SCREEN_TITLE"},
+        {K::Map, "world", K::Map, "World", "MAP_WORLD"},
+        {K::Map, "A", K::Map, "A_WIDTH", "MAP_A_WIDTH"},
+        {K::Map, "A_HEIGHT", K::Map, "a", "MAP_A_HEIGHT"},
+        {K::Screen, "A", K::Screen, "A_SIZE", "SCREEN_A_SIZE"},
+        {K::Map, "a_size", K::Map, "A", "MAP_A_SIZE"},
+        {K::Screen, "A", K::Map, "a", nullptr},
+        {K::Screen, "A_WIDTH", K::Map, "A", nullptr},
+        {K::Map, "A", K::Map, "A_WIDTHS", nullptr},
+        {K::Map, "A", K::Map, "AWIDTH", nullptr},
+        {K::Screen, "A", K::Screen, "A_SIZ", nullptr},
+        {K::Screen, "A", K::Screen, "ARLE", nullptr},  // SCREEN_ARLE only in different encodings
+        {K::Map, "A", K::Map, "AZX0_SIZE", nullptr},
+    };
+    const auto add = [](Project& project, K kind, const std::string& name) {
+        if (kind == K::Screen) project.screens.push_back({name, {}, {}});
+        else project.maps.push_back({name, 1, 1, {0}});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name1) + " " + c.name2);
+        Project project = ProjectOfSet(NewGraphicsSet());
+        project.metatiles.tiles = {{0, 0, 0, 0}};
+        add(project, c.kind1, c.name1);
+        const std::string refusal = NameRefusal(project, c.name2, {}, c.kind2);
+        const Project before = project;
+        add(project, c.kind2, c.name2);
+        RleBuffers buffers;
+        const std::string exported = CSourceText(project, {}, {}, buffers).refusal;
+        EXPECT_EQ(AsmSourceText(project, {}).refusal, exported);
+        // A rename of another item of that kind is refused alike; the item
+        // itself may take its new spelling.
+        project = before;
+        add(project, c.kind2, "other");
+        const std::string renamed = NameRefusal(project, c.name2, "other", c.kind2);
+        if (c.kind1 == c.kind2) {
+            EXPECT_EQ(NameRefusal(before, c.name2, c.name1, c.kind2), "");
+        }
+        if (!c.symbol) {
+            EXPECT_EQ(refusal, "");
+            EXPECT_EQ(exported, "");
+            EXPECT_EQ(renamed, "");
+            continue;
+        }
+        const std::string owner1 = ExportOwner(c.kind1, c.name1), owner2 = ExportOwner(c.kind2, c.name2);
+        const std::string both = " would both make the symbol " + std::string(c.symbol) + " in an export";
+        EXPECT_EQ(refusal, owner1 + " and " + owner2 + both);
+        EXPECT_EQ(exported, owner1 + " and " + owner2 + both);
+        EXPECT_EQ(renamed, owner1 + " and " + owner2 + both);
+        EXPECT_NE(NameRefusal(project, c.name2), "");  // no kind given: refused if either kind clashes
+    }
+    // A clash already in a loaded project does not refuse a name that clashes with nothing.
+    Project project = ProjectOfSet(NewGraphicsSet());
+    project.screens.push_back({"SCREEN0", {}, {}});
+    EXPECT_EQ(NameRefusal(project, "level", {}, K::Map), "");
+    EXPECT_EQ(NameRefusal(project, "level", {}, K::Screen), "");
+    RleBuffers buffers;
+    EXPECT_NE(CSourceText(project, {}, {}, buffers).refusal, "");
+    EXPECT_EQ(CSourceText(project, {}, {{"SCREEN0"}, {}}, buffers).refusal, "");
+    // The map of Metatiles From Screen is a map name like any other.
+    project.maps.push_back({"Hall", 1, 1, {0}});
+    project.metatiles.tiles = {{0, 0, 0, 0}};
+    EXPECT_EQ(MetatilesFromScreen(project, project.screens[0].cells, "HALL").refusal,
+              "map \"Hall\" and map \"HALL\" would both make the symbol MAP_HALL in an export");
 }

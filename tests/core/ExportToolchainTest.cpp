@@ -2,7 +2,8 @@
 // with: the C through SDCC's Z80 compiler, the assembler through ca65 and
 // ld65 and, in their own syntaxes, sdasz80, pasmo and z80asm; what they make
 // holds exactly the table bytes, and the encoded streams decode to the
-// tables. Skipped only where a tool is missing; CI installs them.
+// tables; a project's screens, metatiles and maps likewise, with their
+// numbers. Skipped only where a tool is missing; CI installs them.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ExportProject.h"
 #include "RleExpand.h"
 #include "compress/Zx0.h"
 #include "export/AsmSource.h"
@@ -68,6 +70,41 @@ std::string Slurp(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The data bytes of an Intel HEX file, from address 0 on.
+Bytes IntelHexData(const std::string& text) {
+    Bytes data;
+    std::istringstream in(text);
+    std::string record;
+    while (std::getline(in, record)) {
+        if (record.size() < 11 || record[0] != ':' || record.substr(7, 2) != "00") continue;
+        const auto byteAt = [&](std::size_t i) { return std::stoi(record.substr(1 + 2 * i, 2), nullptr, 16); };
+        const std::size_t count = std::size_t(byteAt(0)), address = std::size_t(byteAt(1) * 256 + byteAt(2));
+        if (data.size() < address + count) data.resize(address + count);
+        for (std::size_t i = 0; i < count; ++i) data[address + i] = byteAt(4 + i);
+    }
+    return data;
+}
+
+// An assembler of one syntax: how it makes an image and a symbol list of
+// game.asm (ca65 assembles check.asm, which includes it), and a symbol's
+// name and hexadecimal value in that list.
+struct Assembler {
+    AsmSyntax syntax;
+    const char* tool;
+    const char* command;
+    const char* symbols;
+    const char* symbol;
+    bool valueFirst = false;
+};
+const Assembler kAssemblers[] = {
+    {AsmSyntax::Classic, "ca65", "ca65 -g check.asm -o game.o && ld65 -t none -Ln game.sym -o game.bin game.o", "game.sym",
+     R"(al ([0-9A-F]{6}) \.(G_\w+))", true},
+    {AsmSyntax::Sdas, "sdasz80", "sdasz80 -o game.rel game.asm && sdldz80 -i game.ihx game.rel", "game.rel",
+     R"(S _(G_\w+) Def([0-9A-F]{6}))"},
+    {AsmSyntax::Pasmo, "pasmo", "pasmo --public game.asm game.bin game.sym", "game.sym", R"((G_\w+)\s+EQU ([0-9A-F]+)H)"},
+    {AsmSyntax::Z80asm, "z80asm", "z80asm -o game.bin -Lgame.sym game.asm", "game.sym", R"((G_\w+):\s+equ \$([0-9a-fA-F]+))"},
+};
+
 class ExportToolchain : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -113,6 +150,38 @@ protected:
         return arrays;
     }
 
+    // Each label's block of the image: from its address to the next label's.
+    static std::map<std::string, Bytes> Blocks(const std::map<int, std::string>& labels, const Bytes& image) {
+        std::map<std::string, Bytes> blocks;
+        for (auto it = labels.begin(); it != labels.end(); ++it) {
+            const int end = std::next(it) == labels.end() ? int(image.size()) : std::next(it)->first;
+            EXPECT_LE(end, int(image.size()));
+            if (end > int(image.size()) || it->first > end) break;
+            blocks[it->second] = Bytes(image.begin() + it->first, image.begin() + end);
+        }
+        return blocks;
+    }
+
+    // Assembles text (check before it, for ca65) and returns each symbol's
+    // value from the assembler's list; the image is image().
+    std::map<std::string, int> assemble(const Assembler& assembler, const std::string& text, const std::string& check = {}) {
+        write("game.asm", text);
+        write("check.asm", check + "\t.include \"game.asm\"\n");
+        fs::remove(dir_ / "game.bin");
+        fs::remove(dir_ / "game.ihx");
+        run(assembler.command);
+        const std::string symbols = Slurp(dir_ / assembler.symbols);
+        std::map<std::string, int> values;
+        const std::regex symbol(assembler.symbol);
+        const int name = assembler.valueFirst ? 2 : 1, value = assembler.valueFirst ? 1 : 2;
+        for (auto it = std::sregex_iterator(symbols.begin(), symbols.end(), symbol); it != std::sregex_iterator(); ++it)
+            values[(*it)[name]] = std::stoi((*it)[value], nullptr, 16);
+        return values;
+    }
+    Bytes image(const Assembler& assembler) {
+        return assembler.syntax == AsmSyntax::Sdas ? IntelHexData(Slurp(dir_ / "game.ihx")) : binary("game.bin");
+    }
+
     Bytes binary(const std::string& name) {
         Bytes bytes;
         for (const char ch : Slurp(dir_ / name)) bytes.push_back(static_cast<unsigned char>(ch));
@@ -121,21 +190,6 @@ protected:
 
     fs::path dir_;
 };
-
-// The data bytes of an Intel HEX file, from address 0 on.
-Bytes IntelHexData(const std::string& text) {
-    Bytes data;
-    std::istringstream in(text);
-    std::string record;
-    while (std::getline(in, record)) {
-        if (record.size() < 11 || record[0] != ':' || record.substr(7, 2) != "00") continue;
-        const auto byteAt = [&](std::size_t i) { return std::stoi(record.substr(1 + 2 * i, 2), nullptr, 16); };
-        const std::size_t count = std::size_t(byteAt(0)), address = std::size_t(byteAt(1) * 256 + byteAt(2));
-        if (data.size() < address + count) data.resize(address + count);
-        for (std::size_t i = 0; i < count; ++i) data[address + i] = byteAt(4 + i);
-    }
-    return data;
-}
 
 // C that does not compile unless the array's size is its _SIZE define (SDCC
 // takes a failed _Static_assert for a warning).
@@ -253,19 +307,11 @@ TEST_F(ExportToolchain, ConstPrefixedCAndItsHeaderCompileWithSdcc) {
 // stream, and streams that do not decode to the tables.
 TEST_F(ExportToolchain, EachSyntaxAssemblesToTheTables) {
     const GraphicsSet set = GameSet();
-    const struct {
-        AsmSyntax syntax;
-        const char* tool;
-        const char* command;  // game.asm to game.bin (or game.ihx) and a symbol list
-    } forms[] = {
-        {AsmSyntax::Sdas, "sdasz80", "sdasz80 -o game.rel game.asm && sdldz80 -i game.ihx game.rel"},
-        {AsmSyntax::Pasmo, "pasmo", "pasmo --public game.asm game.bin game.sym"},
-        {AsmSyntax::Z80asm, "z80asm", "z80asm -o game.bin -Lgame.sym game.asm"},
-    };
     Bytes attributes;
     for (int j = 0; j < kSprites; ++j) attributes.insert(attributes.end(), {0xD0, 0x00, 4 * j, j});
     const Bytes sprites = Flat(set.SpritePatternTable), usedSprites(sprites.begin(), sprites.begin() + 41 * 32);
-    for (const auto& form : forms) {
+    for (const Assembler& form : kAssemblers) {
+        if (form.syntax == AsmSyntax::Classic) continue;  // AsmAssemblesWithCa65ToTheTables
         if (!HaveTool(form.tool)) {
             ADD_FAILURE() << form.tool << " is not installed";
             continue;
@@ -279,34 +325,142 @@ TEST_F(ExportToolchain, EachSyntaxAssemblesToTheTables) {
                 {"COLOR", Flat(set.ColorTable)},
                 {"SPATTERN", encoding == TableEncoding::Plain ? sprites : usedSprites},
             };
-            fs::remove(dir_ / "game.bin");
-            fs::remove(dir_ / "game.ihx");
-            write("game.asm", AsmSourceText(set, {.syntax = form.syntax, .encoding = encoding, .prefix = "G_"}));
-            run(form.command);
-
             // Each label's address, from the assembler's own symbol list.
             std::map<int, std::string> labels;
-            const std::string symbols = Slurp(dir_ / (form.syntax == AsmSyntax::Sdas ? "game.rel" : "game.sym"));
-            const std::regex symbol(form.syntax == AsmSyntax::Sdas ? R"(S _(G_\w+) Def([0-9A-F]{6}))"
-                                    : form.syntax == AsmSyntax::Pasmo ? R"((G_\w+)\s+EQU ([0-9A-F]+)H)"
-                                                                      : R"((G_\w+):\s+equ \$([0-9a-fA-F]+))");
-            for (auto it = std::sregex_iterator(symbols.begin(), symbols.end(), symbol); it != std::sregex_iterator(); ++it)
-                labels[std::stoi((*it)[2], nullptr, 16)] = (*it)[1];
-            ASSERT_EQ(labels.size(), 5u) << symbols;
+            for (const auto& [name, address] : assemble(form, AsmSourceText(set, {.syntax = form.syntax, .encoding = encoding, .prefix = "G_"})))
+                labels[address] = name;
+            ASSERT_EQ(labels.size(), 5u);
 
-            const Bytes image = form.syntax == AsmSyntax::Sdas ? IntelHexData(Slurp(dir_ / "game.ihx")) : binary("game.bin");
-            std::map<std::string, Bytes> blocks;
-            for (auto it = labels.begin(); it != labels.end(); ++it) {
-                const int end = std::next(it) == labels.end() ? int(image.size()) : std::next(it)->first;
-                ASSERT_LE(end, int(image.size()));
-                blocks[it->second] = Bytes(image.begin() + it->first, image.begin() + end);
-            }
+            const std::map<std::string, Bytes> blocks = Blocks(labels, image(form));
             for (const auto& [name, table] : tables) {
                 ASSERT_EQ(blocks.count("G_" + name + suffix), 1u) << name;
                 EXPECT_EQ(Decoded(blocks.at("G_" + name + suffix), encoding), table) << name;
             }
             EXPECT_EQ(blocks.at("G_SATTRIB"), attributes);
             EXPECT_EQ(labels.begin()->first, 0);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture project over the varied set: its arrays as the export holds
+// them before encoding, and its numbers.
+struct ProjectArrays {
+    Project project;
+    std::map<std::string, Bytes> arrays;  // without the encoding suffix
+    std::map<std::string, int> numbers;
+};
+
+ProjectArrays GameProject(TableEncoding encoding) {
+    ProjectArrays expected{test_support::ExportProject(), {}, {}};
+    Project& project = expected.project;
+    project.set = GameSet();
+    const Bytes sprites = Flat(project.set.SpritePatternTable);
+    expected.arrays = {
+        {"PATTERN", Flat(project.set.PatternTable)},
+        {"COLOR", Flat(project.set.ColorTable)},
+        {"SPATTERN", encoding == TableEncoding::Plain ? sprites : Bytes(sprites.begin(), sprites.begin() + 41 * 32)},
+        {"SCREEN_TITLE", Bytes(project.screens[0].cells.begin(), project.screens[0].cells.end())},
+        {"SCREEN_ROOM2", Bytes(project.screens[1].cells.begin(), project.screens[1].cells.end())},
+        {"METATILES", Flat(project.metatiles.tiles)},
+        {"MAP_WORLD", Bytes(project.maps[0].cells.begin(), project.maps[0].cells.end())},
+    };
+    expected.numbers = {{"METATILE_WIDTH", 2}, {"METATILE_HEIGHT", 2}, {"METATILE_COUNT", 3},
+                        {"MAP_WORLD_WIDTH", 3}, {"MAP_WORLD_HEIGHT", 2}};
+    return expected;
+}
+
+// Catches a project's C that SDCC refuses, a define in the file that differs
+// from the header's (the unit holds both), a header length or _SIZE that is
+// not the array's, a number with the wrong value or without the prefix,
+// streams that do not decode to the screens, metatiles and maps, and, with
+// no metatiles, an empty array.
+TEST_F(ExportToolchain, ProjectCAndItsHeaderCompileWithSdcc) {
+    if (!HaveTool("sdcc")) GTEST_SKIP() << "sdcc is not installed";
+    write("coleco.h", "#ifndef COLECO_H\n#define COLECO_H\ntypedef unsigned char byte;\n#endif\n");
+    for (const TableEncoding encoding : kEncodings) {
+        const std::string suffix = EncodingSuffix(encoding);
+        SCOPED_TRACE("encoding " + suffix);
+        const ProjectArrays expected = GameProject(encoding);
+        RleBuffers buffers;
+        const CExportOptions options{.encoding = encoding, .constant = true, .prefix = "G_"};
+        const ProjectExportText text = CSourceAndHeaderText(expected.project, options, {}, "game.h", buffers);
+        ASSERT_EQ(text.refusal, "");
+        write("game.c", text.source);
+        write("game.h", text.header);
+        std::string unit = "#include \"game.h\"\n#include \"game.h\"\n#include \"game.c\"\n";
+        for (const auto& [name, bytes] : expected.arrays) unit += SizeCheck("G_" + name + suffix);
+        for (const auto& [name, value] : expected.numbers)
+            unit += "typedef char " + name + "_value[G_" + name + " == " + std::to_string(value) + " ? 1 : -1];\n";
+        write("both.c", unit);
+        run("sdcc -mz80 -c -I. both.c");
+        run("sdcc -mz80 -c -I. game.c");
+
+        const std::map<std::string, Bytes> arrays = initializers("game.asm", "_");
+        for (const auto& [name, bytes] : expected.arrays) {
+            ASSERT_EQ(arrays.count("G_" + name + suffix), 1u) << name;
+            EXPECT_EQ(Decoded(arrays.at("G_" + name + suffix), encoding), bytes) << name;
+        }
+    }
+    // The plain file alone, and a project without metatiles.
+    Project bare = ProjectOfSet(GameSet());
+    RleBuffers buffers;
+    write("plain.c", CSourceText(GameProject(TableEncoding::Plain).project, {}, {}, buffers).source);
+    run("sdcc -mz80 -c -I. plain.c");
+    const ProjectExportText text = CSourceAndHeaderText(bare, {}, {}, "bare.h", buffers);
+    write("bare.c", text.source);
+    write("bare.h", text.header);
+    write("unit.c", "#include \"bare.h\"\n#include \"bare.c\"\ntypedef char none[METATILE_COUNT == 0 ? 1 : -1];\n");
+    run("sdcc -mz80 -c -I. unit.c");
+}
+
+// Each syntax through its assembler, the screens, metatiles and maps after
+// the tables: catches an equate form the assembler refuses or reads as a
+// label, an equate not global where the labels are, a wrong value, and
+// streams that do not decode to the arrays.
+TEST_F(ExportToolchain, ProjectAssemblesInEachSyntax) {
+    for (const Assembler& form : kAssemblers) {
+        if (!HaveTool(form.tool)) {
+            ADD_FAILURE() << form.tool << " is not installed";
+            continue;
+        }
+        for (const TableEncoding encoding : kEncodings) {
+            const std::string suffix = EncodingSuffix(encoding);
+            SCOPED_TRACE(std::string(form.tool) + " " + suffix);
+            const ProjectArrays expected = GameProject(encoding);
+            const ProjectExportText text = AsmSourceText(expected.project, {.syntax = form.syntax, .encoding = encoding, .prefix = "G_"});
+            ASSERT_EQ(text.refusal, "");
+            // ca65 lists no equates: the assembly checks them itself.
+            std::string check;
+            for (const auto& [name, value] : expected.numbers)
+                check += "\t.assert G_" + name + " = " + std::to_string(value) + ", error, \"" + name + "\"\n";
+            const std::map<std::string, int> values = assemble(form, text.source, check);
+            std::map<int, std::string> labels;
+            for (const auto& [name, value] : values) {
+                const auto number = expected.numbers.find(name.substr(2));
+                if (number == expected.numbers.end()) {
+                    labels[value] = name;
+                } else {
+                    EXPECT_EQ(value, number->second) << name;
+                }
+            }
+            if (form.syntax != AsmSyntax::Classic) {
+                EXPECT_EQ(values.size(), labels.size() + expected.numbers.size());
+            }
+            ASSERT_EQ(labels.size(), expected.arrays.size() + 1);  // and SATTRIB
+
+            const int base = labels.begin()->first;
+            std::map<int, std::string> fromZero;
+            for (const auto& [address, name] : labels) fromZero[address - base] = name;
+            const std::map<std::string, Bytes> blocks = Blocks(fromZero, image(form));
+            for (const auto& [name, bytes] : expected.arrays) {
+                ASSERT_EQ(blocks.count("G_" + name + suffix), 1u) << name;
+                EXPECT_EQ(Decoded(blocks.at("G_" + name + suffix), encoding), bytes) << name;
+            }
+            EXPECT_EQ(blocks.at("G_SATTRIB").size(), 4u * kSprites);
         }
     }
 }
