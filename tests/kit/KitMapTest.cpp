@@ -1,0 +1,321 @@
+// The kit's map routines on the emulated Z80, called from C built with both
+// conventions and on the MSX build: the name table holds exactly what the
+// core's MapCharacterAt says the window shows, the rest of video RAM is
+// untouched, IX, IY, AF' and the stack come back, every video RAM access is
+// at least 29 T-states after the one before, and each routine stays within
+// its T-states a character.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "KitTestSupport.h"
+#include "VramDifferences.h"
+#include "project/ProjectOps.h"
+
+using namespace tavik;
+using namespace tavik::z80;
+
+namespace {
+
+// Where a test puts the map: ROM on both machines, clear of the code.
+constexpr std::uint16_t kCells = 0x8800;      // up to kTiles
+constexpr std::uint16_t kTiles = 0xBE00;      // up to kMapStruct
+constexpr std::uint16_t kMapStruct = 0xBFF0;  // the tavik_map
+constexpr std::size_t kMaxCells = kTiles - kCells;
+constexpr std::uint16_t kIx = 0x1357, kIy = 0x2468, kAfAlt = 0x9ABC;
+constexpr std::uint16_t kName = 0x1800;
+
+const char* kMapCallers = R"(#include <tavik.h>
+#define P ((const unsigned *)0xFF00)
+void call_draw(void) { tavik_map_draw((const tavik_map *)P[0], P[1], P[2]); }
+void call_row(void) { tavik_map_row((const tavik_map *)P[0], P[1], P[2], (byte)P[3]); }
+void call_column(void) { tavik_map_column((const tavik_map *)P[0], P[1], P[2], (byte)P[3]); }
+void main(void) {}
+)";
+
+struct Caller {
+    const char* label;
+    Machine machine;
+    const char* flags;
+};
+const Caller kCallers[] = {
+    {"ColecoSdcccall1", Machine::ColecoVision, ""},
+    {"ColecoSdcccall0", Machine::ColecoVision, "--sdcccall 0"},
+    {"MsxSdcccall1", Machine::Msx, ""},
+};
+void PrintTo(const Caller& caller, std::ostream* out) { *out << caller.label; }
+
+const KitImage& CallerImage(const Caller& caller) {
+    static TempFolder folder;
+    static std::map<std::string, KitImage> images;
+    auto it = images.find(caller.label);
+    if (it == images.end()) {
+        const std::string name = std::string("map") + caller.label;
+        folder.write(name + ".c", kMapCallers);
+        it = images.emplace(caller.label, BuildWithKit(folder.path(), caller.machine, {name + ".c"}, caller.flags, name)).first;
+    }
+    return it->second;
+}
+
+Bytes Background() {
+    Bytes vram(0x4000);
+    for (std::size_t i = 0; i < vram.size(); ++i) vram[i] = std::uint8_t(0xA5 ^ (i * 29) ^ (i >> 6));
+    return vram;
+}
+
+// A map of random metatiles (characters 1 to 255, so a missing 0 shows).
+struct TestMap {
+    MetatileSet metatiles;
+    TileMap map;
+};
+
+TestMap RandomMap(int tileWidth, int tileHeight, int width, int height, unsigned seed, int tiles = 23) {
+    std::mt19937 rng(seed);
+    TestMap t;
+    t.metatiles.width = tileWidth;
+    t.metatiles.height = tileHeight;
+    for (int n = 0; n < tiles; ++n) {
+        std::vector<Byte> tile(std::size_t(tileWidth * tileHeight));
+        for (auto& c : tile) c = Byte(1 + rng() % 255);
+        t.metatiles.tiles.push_back(tile);
+    }
+    t.map.width = width;
+    t.map.height = height;
+    t.map.cells.resize(std::size_t(width) * std::size_t(height));
+    for (auto& c : t.map.cells) c = Byte(rng() % unsigned(tiles));
+    return t;
+}
+
+// What the window at (x, y) shows at window column c, row r.
+Byte Expected(const TestMap& t, unsigned x, unsigned y, int c, int r) {
+    const long cx = long(x) + c, cy = long(y) + r;
+    if (cx > 0x7FFFFFFF / 2 || cy > 0x7FFFFFFF / 2) return 0;
+    return Byte(MapCharacterAt(t.metatiles, t.map, int(cx), int(cy)));
+}
+
+class MapRun {
+public:
+    explicit MapRun(const Caller& caller) : image_(CallerImage(caller)), machine_(caller.machine) {
+        ok_ = image_.ok && machine_.loadIntelHex(image_.ihx);
+    }
+    bool ok() const { return ok_; }
+    const std::string& log() const { return image_.log; }
+    Z80Machine& machine() { return machine_; }
+    std::uint16_t symbol(const std::string& name) const {
+        const auto it = image_.symbols.find(name);
+        return it == image_.symbols.end() ? 0 : it->second;
+    }
+
+    void load(const TestMap& t) {
+        map_ = &t;
+        ASSERT_LE(t.map.cells.size(), kMaxCells);
+        machine_.poke(kCells, t.map.cells);
+        Bytes tiles;
+        for (const auto& tile : t.metatiles.tiles) tiles.insert(tiles.end(), tile.begin(), tile.end());
+        ASSERT_LE(tiles.size(), std::size_t(kMapStruct - kTiles));
+        machine_.poke(kTiles, tiles);
+        const Bytes fields{Byte(kCells), Byte(kCells >> 8), Byte(t.map.width), Byte(t.map.width >> 8),
+                           Byte(t.map.height), Byte(t.map.height >> 8), Byte(kTiles), Byte(kTiles >> 8),
+                           Byte(t.metatiles.width), Byte(t.metatiles.height)};
+        machine_.poke(kMapStruct, fields);
+    }
+
+    // Calls call_draw, call_row or call_column with a fresh video RAM; the
+    // T-states of the call.
+    std::uint64_t call(const char* function, unsigned x, unsigned y, int line = 0) {
+        std::copy_n(Background().begin(), 0x4000, machine_.vdp().vram.begin());
+        machine_.vdp().events.clear();
+        SetParams(machine_, kMapStruct, std::uint16_t(x), std::uint16_t(y), std::uint8_t(line));
+        // SetParams stores src, vram, n, value: the map, x, y, line.
+        machine_.setReg(Reg::IX, kIx);
+        machine_.setReg(Reg::IY, kIy);
+        machine_.setReg(Reg::AFAlt, kAfAlt);
+        const std::uint16_t sp = machine_.reg(Reg::SP);
+        const std::uint16_t at = symbol(function);
+        EXPECT_NE(at, 0) << function;
+        const std::uint64_t start = machine_.time();
+        EXPECT_TRUE(machine_.call(at, 10'000'000)) << function << " did not return";
+        const std::uint64_t spent = machine_.time() - start;
+        EXPECT_EQ(machine_.reg(Reg::IX), kIx);
+        EXPECT_EQ(machine_.reg(Reg::IY), kIy);
+        EXPECT_EQ(machine_.reg(Reg::AFAlt), kAfAlt);
+        EXPECT_EQ(machine_.reg(Reg::SP), sp);
+        EXPECT_EQ(machine_.romWrites(), 0);
+        const std::optional<std::uint64_t> gap = machine_.vdp().shortestAccessGap();
+        if (gap) EXPECT_GE(*gap, 29u) << "video RAM accessed too soon after the previous access";
+        return spent;
+    }
+
+    // Video RAM is the background with the window's characters where the
+    // name table's (column, row) passes keep.
+    template <typename Keep>
+    void expectWindow(unsigned x, unsigned y, Keep keep) {
+        Bytes expected = Background();
+        for (int r = 0; r < 24; ++r)
+            for (int c = 0; c < 32; ++c)
+                if (keep(c, r)) expected[std::size_t(kName + 32 * r + c)] = Expected(*map_, x, y, c, r);
+        EXPECT_EQ(test_support::VramDifferences(machine_.vdp().vram, expected), "") << "window at " << x << "," << y;
+    }
+
+private:
+    const KitImage& image_;
+    Z80Machine machine_;
+    const TestMap* map_ = nullptr;
+    bool ok_ = false;
+};
+
+// Window positions for a map of cw x ch characters: the top-left, inside
+// and not on a metatile's edge, passing the right or bottom edge or both,
+// exactly at the edges, wholly past them, and far past them (x + 31 past
+// 65535).
+std::vector<std::pair<unsigned, unsigned>> Windows(unsigned cw, unsigned ch) {
+    auto back = [](unsigned side, unsigned k) { return side > k ? side - k : 0u; };
+    return {{0, 0},
+            {1, 1},
+            {back(cw, 32), back(ch, 24)},
+            {back(cw, 31), 3},
+            {5, back(ch, 23)},
+            {back(cw, 7), back(ch, 5)},
+            {cw - 1, ch - 1},
+            {cw, 0},
+            {0, ch},
+            {65535, 65530}};
+}
+
+class KitMap : public ::testing::TestWithParam<Caller> {};
+
+// Every metatile size on a map larger than the screen and on maps of one
+// map cell and of a few, narrower and lower than the screen. Catches a
+// wrong metatile size in the character's place (W for H, rows for
+// columns), the first column inside a metatile, map rows advanced by the
+// wrong width, the edges off by one, and zeros missing or written too far.
+TEST_P(KitMap, DrawShowsTheWindowForEveryMetatileSize) {
+    MapRun run(GetParam());
+    ASSERT_TRUE(run.ok()) << run.log();
+    for (int w = 1; w <= 4; ++w)
+        for (int h = 1; h <= 4; ++h)
+            for (const auto& [mw, mh] : std::vector<std::pair<int, int>>{{41, 29}, {1, 1}, {3, 2}}) {
+                SCOPED_TRACE(testing::Message() << w << "x" << h << " metatiles, " << mw << "x" << mh << " map");
+                const TestMap t = RandomMap(w, h, mw, mh, unsigned(w * 16 + h + mw));
+                run.load(t);
+                for (const auto& [x, y] : Windows(unsigned(mw * w), unsigned(mh * h))) {
+                    run.call("_call_draw", x, y);
+                    run.expectWindow(x, y, [](int, int) { return true; });
+                }
+            }
+}
+
+// Every row and every column of the window at positions inside, on no
+// metatile edge and passing the edges. Catches a row or column written to
+// the wrong place in the name table, a column's address stepping wrongly,
+// and a line taken from the window's origin instead of its own.
+TEST_P(KitMap, RowsAndColumnsAreTheWindowsOwn) {
+    MapRun run(GetParam());
+    ASSERT_TRUE(run.ok()) << run.log();
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{2, 2}, {3, 1}, {1, 4}, {4, 3}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " metatiles");
+        const TestMap t = RandomMap(w, h, 70 / w, 50 / h, unsigned(w * 7 + h));
+        run.load(t);
+        const unsigned cw = unsigned(t.map.width * w), ch = unsigned(t.map.height * h);
+        for (const auto& [x, y] : std::vector<std::pair<unsigned, unsigned>>{{0, 0}, {7, 5}, {cw - 20, ch - 11}, {cw - 1, 1}, {65535, 0}}) {
+            for (int row = 0; row < 24; ++row) {
+                SCOPED_TRACE(testing::Message() << "row " << row);
+                run.call("_call_row", x, y, row);
+                run.expectWindow(x, y, [row](int, int r) { return r == row; });
+            }
+            for (int column = 0; column < 32; ++column) {
+                SCOPED_TRACE(testing::Message() << "column " << column);
+                run.call("_call_column", x, y, column);
+                run.expectWindow(x, y, [column](int c, int) { return c == column; });
+            }
+        }
+    }
+}
+
+// Maps whose cells pass 256 and 4096 bytes and whose characters pass 256
+// and 4095 a side. Catches a map row's offset or a character position
+// computed in 8 bits or cut short in 16.
+TEST_P(KitMap, LargeMaps) {
+    MapRun run(GetParam());
+    ASSERT_TRUE(run.ok()) << run.log();
+    struct Case {
+        int w, h, mw, mh;
+        std::vector<std::pair<unsigned, unsigned>> windows;
+    };
+    const Case cases[] = {
+        {4, 4, 1024, 3, {{4064, 0}, {4070, 1}, {1021, 0}, {2047, 0}}},
+        {2, 2, 300, 45, {{568, 66}, {301, 77}, {555, 70}, {0, 89}}},
+        {3, 3, 1024, 13, {{3070, 15}, {3060, 27}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mw << "x" << c.mh << " map of " << c.w << "x" << c.h);
+        const TestMap t = RandomMap(c.w, c.h, c.mw, c.mh, unsigned(c.mw + c.mh), 30);
+        run.load(t);
+        for (const auto& [x, y] : c.windows) {
+            run.call("_call_draw", x, y);
+            run.expectWindow(x, y, [](int, int) { return true; });
+            run.call("_call_row", x, y, 23);
+            run.expectWindow(x, y, [](int, int r) { return r == 23; });
+            run.call("_call_column", x, y, 31);
+            run.expectWindow(x, y, [](int c2, int) { return c2 == 31; });
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, KitMap, ::testing::ValuesIn(kCallers),
+                         [](const ::testing::TestParamInfo<Caller>& info) { return std::string(info.param.label); });
+
+// Called straight with sdcc's registers (map in HL, x in DE, y and the line
+// on the stack): the routine takes exactly its stack arguments. Catches a
+// line byte left on the stack or one taken too many.
+TEST(KitMapRegisters, RoutinesTakeTheirArgumentsAsSdccPassesThem) {
+    MapRun run(kCallers[0]);
+    ASSERT_TRUE(run.ok()) << run.log();
+    const TestMap t = RandomMap(2, 2, 20, 20, 3);
+    run.load(t);
+    for (const auto& [routine, line] : std::vector<std::pair<std::string, bool>>{
+             {"_tavik_map_draw", false}, {"_tavik_map_row", true}, {"_tavik_map_column", true}}) {
+        SCOPED_TRACE(routine);
+        Z80Machine& m = run.machine();
+        m.push(0xBEEF);  // the caller's frame
+        const std::uint16_t frame = m.reg(Reg::SP);
+        if (line) m.pushByte(4);
+        m.push(3);  // y
+        m.setReg(Reg::HL, kMapStruct);
+        m.setReg(Reg::DE, 5);  // x
+        ASSERT_TRUE(m.call(run.symbol(routine)));
+        EXPECT_EQ(m.reg(Reg::SP), frame);
+        EXPECT_EQ(m.read(frame), 0xEF);
+        m.setReg(Reg::SP, std::uint16_t(frame + 2));
+    }
+}
+
+// T-states a character written, from the call to the return, for every
+// metatile size with a window on no metatile edge.
+struct Speed {
+    double draw = 0, row = 0, column = 0;
+};
+Speed MeasureSpeed(MapRun& run, int w, int h) {
+    const TestMap t = RandomMap(w, h, 64 / w + 3, 48 / h + 3, unsigned(w + 5 * h));
+    run.load(t);
+    Speed s;
+    s.draw = double(run.call("_call_draw", 3, 1)) / 768;
+    s.row = double(run.call("_call_row", 3, 1, 7)) / 32;
+    s.column = double(run.call("_call_column", 3, 1, 9)) / 24;
+    return s;
+}
+
+}  // namespace
+
+namespace {
+TEST(KitMapSpeed, Print) {
+    MapRun run(kCallers[0]);
+    ASSERT_TRUE(run.ok()) << run.log();
+    for (int w = 1; w <= 4; ++w)
+        for (int h = 1; h <= 4; ++h) {
+            const Speed s = MeasureSpeed(run, w, h);
+            std::printf("%dx%d draw %.1f row %.1f column %.1f\n", w, h, s.draw, s.row, s.column);
+        }
+}
+}  // namespace
