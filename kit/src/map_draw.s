@@ -5,7 +5,8 @@
 ; HL = map, DE = x, y (then row or column) on the stack (removed here).
 ; The window's character (c, r) is the map's character (x + c, y + r),
 ; character 0 past the map's right or bottom edge. Uses a 27-byte frame on
-; the stack (39 bytes of stack in all). Changes AF, BC, DE, HL.
+; the stack (48 bytes of stack in all, the return address included).
+; Changes AF, BC, DE, HL; keeps IX, IY and AF' (used inside).
 	.module tavik_map_draw
 	.include "tavik_ports.s"
 	.globl	_tavik_map_draw
@@ -235,7 +236,6 @@ column:
 	ld	a, F_ROWS(ix)
 	or	a
 	jr	z, col_tail
-col_cell:
 	push	de
 	ld	e, F_CELLS(ix)
 	ld	d, F_CELLS+1(ix)
@@ -244,18 +244,28 @@ col_cell:
 	ld	c, a
 	ld	a, F_RB+1(ix)
 	adc	a, #0
-	ld	b, a
-	call	cell_pointer		; HL = the character
-	pop	de
+	ld	b, a			; BC = the first map cell's metatile row
 	ld	a, F_H(ix)
-	sub	F_SR(ix)		; rows of this map cell in the window
+	sub	F_SR(ix)		; its rows in the window
+; DE = map cell, BC = its metatile row for metatile 0, A = its rows from
+; there down; the name table address on the stack.
+col_cell:
 	cp	F_ROWS(ix)
 	jr	c, 1$
 	ld	a, F_ROWS(ix)
-1$:	ld	b, a
+1$:	ld	l, a
+	ld	F_K0(ix), a
 	ld	a, F_ROWS(ix)
-	sub	b
+	sub	l
 	ld	F_ROWS(ix), a
+	push	de
+	call	cell_pointer		; HL = the character
+	pop	de
+	ex	(sp), hl		; HL = address, the character on the stack
+	ex	de, hl
+	ex	(sp), hl		; DE = address, HL = character, the map cell on the stack
+	push	bc
+	ld	b, F_K0(ix)
 	ld	c, F_W(ix)
 col_char:
 	ld	a, e
@@ -275,12 +285,23 @@ col_char:
 	jr	nc, 3$
 	inc	h
 3$:	djnz	col_char
+	pop	bc
+	pop	hl			; the map cell
 	ld	a, F_ROWS(ix)
 	or	a
 	jr	z, col_tail
 	push	de
-	call	next_band
-	pop	de
+	ld	e, F_MW(ix)		; the map cell below, from its metatile's top
+	ld	d, F_MW+1(ix)
+	add	hl, de
+	ex	de, hl
+	ld	a, F_TILES(ix)
+	add	a, F_SC(ix)
+	ld	c, a
+	ld	a, F_TILES+1(ix)
+	adc	a, #0
+	ld	b, a
+	ld	a, F_H(ix)
 	jr	col_cell
 col_tail:
 	ld	b, F_TAIL(ix)
@@ -418,32 +439,44 @@ times_a:
 	add	hl, de
 	jr	1$
 
-; HL = HL / C, A = HL mod C (C = 1 to 4). Changes B.
+; HL = HL / C, A = HL mod C (C = 1 to 4). Changes BC.
 divide:
-	xor	a
-	ld	b, #16
-1$:	add	hl, hl
-	rla
-	cp	c
-	jr	c, 2$
-	sub	c
-	inc	l
-2$:	djnz	1$
-	ret
-
-; HL = DE * BC, modulo 65536. Changes A, DE.
-multiply:
-	ld	hl, #0
-	ld	a, #16
-1$:	add	hl, hl
-	ex	de, hl
-	add	hl, hl
-	ex	de, hl
-	jr	nc, 2$
-	add	hl, bc
-2$:	dec	a
+	ld	a, c
+	cp	#3
+	jr	z, 3$
+	dec	a			; 0, 1 or 3: the remainder's bits
+	and	l
+	srl	c			; 0, 1 or 2 shifts
+	ret	z
+1$:	srl	h
+	rr	l
+	dec	c
 	jr	nz, 1$
 	ret
+3$:	xor	a
+	ld	b, #16
+4$:	add	hl, hl
+	rla
+	cp	c
+	jr	c, 5$
+	sub	c
+	inc	l
+5$:	djnz	4$
+	ret
+
+; HL = DE * BC, modulo 65536. Changes A, BC, DE.
+multiply:
+	ld	hl, #0
+1$:	ld	a, d
+	or	e
+	ret	z
+	srl	d
+	rr	e
+	jr	nc, 2$
+	add	hl, bc
+2$:	sla	c
+	rl	b
+	jr	1$
 
 ; The next character row of the window: the next sub-row, or the next map row.
 next_row:
@@ -550,9 +583,7 @@ out_block:				; 32 T-states a character
 	nop
 	ld	a, (hl)
 	inc	hl
-	out	(VDP_DATA), a
-	nop
-	nop
+	out	(VDP_DATA), a		; the gap after it: the next map cell
 	ex	af, af'
 	dec	a
 	jr	z, cells_done

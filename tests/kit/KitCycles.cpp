@@ -44,7 +44,8 @@ int main() {
     std::string folder = (std::filesystem::temp_directory_path() / "tavik-kit-cycles-XXXXXX").string();
     if (!mkdtemp(folder.data())) return 1;
     std::ofstream(folder + "/bench.c") << "#include <tavik.h>\nvoid main(void) { tavik_vdp_init(); tavik_vram_copy(0, 0, 0);"
-                                          " tavik_vram_fill(0, 0, 0); tavik_vram_unrle(0, 0); tavik_vram_unzx0(0, 0); }\n";
+                                          " tavik_vram_fill(0, 0, 0); tavik_vram_unrle(0, 0); tavik_vram_unzx0(0, 0);"
+                                          " tavik_map_draw(0, 0, 0); tavik_map_row(0, 0, 0, 0); tavik_map_column(0, 0, 0, 0); }\n";
     const KitImage image = BuildWithKit(folder, Machine::ColecoVision, {"bench.c"});
     if (!image.ok) {
         std::fputs(image.log.c_str(), stderr);
@@ -89,7 +90,7 @@ int main() {
     };
 
     std::printf("%-20s %5s\n", "routine", "bytes");
-    for (const char* module : {"vdp_init", "vram_copy", "vram_fill", "vram_unrle", "vram_unzx0"})
+    for (const char* module : {"vdp_init", "vram_copy", "vram_fill", "vram_unrle", "vram_unzx0", "map_draw"})
         std::printf("tavik_%-14s %5d\n", module, RoutineSize(module));
     {
         Z80Machine m;
@@ -106,6 +107,36 @@ int main() {
                     measure("_tavik_vram_unrle", rle, d.bytes.size(), d.bytes), measure("_tavik_vram_unzx0", zx0, d.bytes.size(), d.bytes),
                     measure("_tavik_vram_fill", {}, d.bytes.size(), Bytes(d.bytes.size(), d.bytes[0])) , rle.size(), zx0.size());
     }
+
+    // The map routines: a window at (3, 1), on no metatile edge, of a map
+    // larger than the screen, for every metatile size.
+    std::printf("\nMap routines, T-states per character written (whole call), window at 3,1\n");
+    std::printf("%-10s %8s %8s %8s\n", "metatiles", "draw", "row", "column");
+    for (int w = 1; w <= 4; ++w)
+        for (int h = 1; h <= 4; ++h) {
+            Z80Machine m;
+            m.loadIntelHex(image.ihx);
+            const int mw = 64 / w + 3, mh = 48 / h + 3, tiles = 32;
+            Bytes cells(std::size_t(mw * mh)), metatiles(std::size_t(tiles * w * h));
+            for (auto& b : cells) b = std::uint8_t(rng() % tiles);
+            for (auto& b : metatiles) b = std::uint8_t(rng());
+            m.poke(0x8800, cells);
+            m.poke(0xBE00, metatiles);
+            m.poke(0xBFF0, Bytes{0x00, 0x88, std::uint8_t(mw), 0, std::uint8_t(mh), 0, 0x00, 0xBE, std::uint8_t(w), std::uint8_t(h)});
+            auto perCharacter = [&](const char* routine, int line, int characters) {
+                if (line >= 0) m.pushByte(std::uint8_t(line));
+                m.push(1);  // y
+                m.setReg(Reg::HL, 0xBFF0);
+                m.setReg(Reg::DE, 3);  // x
+                const std::uint64_t start = m.time();
+                if (!m.call(image.symbols.at(routine))) return -1.0;
+                return double(m.time() - start) / characters;
+            };
+            const double draw = perCharacter("_tavik_map_draw", -1, 768);
+            const double row = perCharacter("_tavik_map_row", 7, 32);
+            const double column = perCharacter("_tavik_map_column", 9, 24);
+            std::printf("%dx%-8d %8.1f %8.1f %8.1f\n", w, h, draw, row, column);
+        }
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -20,7 +20,7 @@ namespace {
 
 // Where a test puts the map: ROM on both machines, clear of the code.
 constexpr std::uint16_t kCells = 0x8800;      // up to kTiles
-constexpr std::uint16_t kTiles = 0xBE00;      // up to kMapStruct
+constexpr std::uint16_t kTiles = 0xBC00;      // up to kMapStruct
 constexpr std::uint16_t kMapStruct = 0xBFF0;  // the tavik_map
 constexpr std::size_t kMaxCells = kTiles - kCells;
 constexpr std::uint16_t kIx = 0x1357, kIy = 0x2468, kAfAlt = 0x9ABC;
@@ -143,7 +143,9 @@ public:
         EXPECT_EQ(machine_.reg(Reg::SP), sp);
         EXPECT_EQ(machine_.romWrites(), 0);
         const std::optional<std::uint64_t> gap = machine_.vdp().shortestAccessGap();
-        if (gap) EXPECT_GE(*gap, 29u) << "video RAM accessed too soon after the previous access";
+        if (gap) {
+            EXPECT_GE(*gap, 29u) << "video RAM accessed too soon after the previous access";
+        }
         return spent;
     }
 
@@ -245,7 +247,7 @@ TEST_P(KitMap, LargeMaps) {
     };
     const Case cases[] = {
         {4, 4, 1024, 3, {{4064, 0}, {4070, 1}, {1021, 0}, {2047, 0}}},
-        {2, 2, 300, 45, {{568, 66}, {301, 77}, {555, 70}, {0, 89}}},
+        {2, 2, 300, 44, {{568, 64}, {301, 77}, {555, 70}, {0, 89}}},
         {3, 3, 1024, 13, {{3070, 15}, {3060, 27}}},
     };
     for (const Case& c : cases) {
@@ -291,31 +293,59 @@ TEST(KitMapRegisters, RoutinesTakeTheirArgumentsAsSdccPassesThem) {
     }
 }
 
-// T-states a character written, from the call to the return, for every
-// metatile size with a window on no metatile edge.
-struct Speed {
-    double draw = 0, row = 0, column = 0;
-};
-Speed MeasureSpeed(MapRun& run, int w, int h) {
-    const TestMap t = RandomMap(w, h, 64 / w + 3, 48 / h + 3, unsigned(w + 5 * h));
+// The stack the routines use, the return address included, as the header
+// gives it. Catches a deeper frame or nesting than documented.
+TEST(KitMapRegisters, StackAsDocumented) {
+    MapRun run(kCallers[0]);
+    ASSERT_TRUE(run.ok()) << run.log();
+    const TestMap t = RandomMap(3, 2, 30, 30, 4);
     run.load(t);
-    Speed s;
-    s.draw = double(run.call("_call_draw", 3, 1)) / 768;
-    s.row = double(run.call("_call_row", 3, 1, 7)) / 32;
-    s.column = double(run.call("_call_column", 3, 1, 9)) / 24;
-    return s;
+    for (const char* routine : {"_tavik_map_draw", "_tavik_map_row", "_tavik_map_column"}) {
+        SCOPED_TRACE(routine);
+        Z80Machine& m = run.machine();
+        m.pushByte(2);
+        m.push(3);  // y
+        const std::uint16_t top = m.reg(Reg::SP);
+        for (int i = 1; i <= 96; ++i) m.poke(std::uint16_t(top - i), 0xE7);
+        m.setReg(Reg::HL, kMapStruct);
+        m.setReg(Reg::DE, 5);  // x
+        ASSERT_TRUE(m.call(run.symbol(routine)));
+        int used = 96;
+        while (used > 0 && m.read(std::uint16_t(top - used)) == 0xE7) --used;
+        EXPECT_LE(used, 48);
+
+        EXPECT_GE(used, 40);  // the frame is there: the measure works
+        m.setReg(Reg::SP, std::uint16_t(top + 3));
+    }
 }
 
-}  // namespace
-
-namespace {
-TEST(KitMapSpeed, Print) {
+// T-states a character written, from the call to the return, for every
+// metatile size, with a window on no metatile edge of a map larger than the
+// screen: within the kit README's figures. Catches a slower inner loop or
+// set-up (a multiplication or division done per character instead of per
+// map cell or per call).
+TEST(KitMapSpeed, WithinTheReadmeFigures) {
     MapRun run(kCallers[0]);
     ASSERT_TRUE(run.ok()) << run.log();
     for (int w = 1; w <= 4; ++w)
         for (int h = 1; h <= 4; ++h) {
-            const Speed s = MeasureSpeed(run, w, h);
-            std::printf("%dx%d draw %.1f row %.1f column %.1f\n", w, h, s.draw, s.row, s.column);
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " metatiles");
+            const TestMap t = RandomMap(w, h, 64 / w + 3, 48 / h + 3, unsigned(w + 5 * h), 32);
+            run.load(t);
+            Z80Machine& m = run.machine();
+            auto perCharacter = [&](const char* routine, int line, int characters) {
+                if (line >= 0) m.pushByte(std::uint8_t(line));
+                m.push(1);  // y
+                m.setReg(Reg::HL, kMapStruct);
+                m.setReg(Reg::DE, 3);  // x
+                const std::uint64_t start = m.time();
+                EXPECT_TRUE(m.call(run.symbol(routine)));
+                return double(m.time() - start) / characters;
+            };
+            EXPECT_LE(perCharacter("_tavik_map_draw", -1, 768), 170.0);
+            EXPECT_LE(perCharacter("_tavik_map_row", 7, 32), 330.0);
+            EXPECT_LE(perCharacter("_tavik_map_column", 9, 24), 860.0);
         }
 }
+
 }  // namespace
