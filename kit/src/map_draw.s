@@ -168,7 +168,10 @@ origin_done:
 	or	a
 	jr	z, 2$
 	call	put_row
-	call	right_zeros
+	ld	a, #32
+	sub	F_VIS(ix)
+	call	nz, zeros_a
+	jp	leave
 2$:	call	zeros
 	jp	leave
 
@@ -192,22 +195,15 @@ draw:
 	or	a
 	jr	z, 2$
 1$:	call	put_row
-	call	right_zeros
-	call	zeros
+	ld	a, #32
+	sub	F_VIS(ix)		; right of the map
+	call	nz, zeros_a
 	call	next_row
 	dec	F_ROWS(ix)
 	jr	nz, 1$
 2$:	pop	hl
 	call	zeros
 	jp	leave
-
-; HL = the zeros right of the map in a row.
-right_zeros:
-	ld	a, #32
-	sub	F_VIS(ix)
-	ld	l, a
-	ld	h, #0
-	ret
 
 ; HL zeros at the current address (none when HL = 0), 32 T-states each.
 zeros:
@@ -224,6 +220,16 @@ zeros:
 	djnz	1$
 	dec	h
 	jr	nz, 1$
+	ret
+
+; A zeros (1 to 255).
+zeros_a:
+	ld	b, a
+	xor	a
+1$:	out	(VDP_DATA), a
+	nop
+	nop
+	djnz	1$
 	ret
 
 ; ---- one column: name table column 'column' ----
@@ -397,7 +403,8 @@ place:
 3$:	djnz	2$
 	ld	F_RB(ix), l
 	ld	F_RB+1(ix), h
-	; a row: K0 characters from the first map cell, NF whole cells, KL more
+	; a row: K0 characters from the first map cell (none when it is whole),
+	; NF whole cells, KL more
 	ld	a, F_W(ix)
 	sub	F_SC(ix)
 	cp	F_VIS(ix)
@@ -407,14 +414,20 @@ place:
 	ld	b, a
 	ld	a, F_VIS(ix)
 	sub	b
-	ld	c, #0
-5$:	cp	F_W(ix)
-	jr	c, 6$
-	sub	F_W(ix)
-	inc	c
-	jr	5$
-6$:	ld	F_KL(ix), a
-	ld	F_NF(ix), c
+	ld	l, a
+	ld	h, #0
+	ld	c, F_W(ix)
+	call	divide
+	ld	F_KL(ix), a
+	ld	F_NF(ix), l
+	ld	a, F_SC(ix)		; a whole first map cell is one of them
+	or	a
+	ret	nz
+	ld	a, F_K0(ix)
+	cp	F_W(ix)
+	ret	nz
+	ld	F_K0(ix), #0
+	inc	F_NF(ix)
 	ret
 
 ; A = min(HL, A), or 0 when HL came out negative (carry set).
@@ -453,8 +466,14 @@ divide:
 	dec	c
 	jr	nz, 1$
 	ret
-3$:	xor	a
-	ld	b, #16
+3$:	ld	b, #16
+	ld	a, h
+	or	a
+	jr	nz, 6$
+	ld	h, l			; below 256: 8 steps
+	ld	l, a
+	ld	b, #8
+6$:	xor	a
 4$:	add	hl, hl
 	rla
 	cp	c
@@ -510,17 +529,21 @@ next_band:
 put_row:
 	ld	e, F_CELLS(ix)
 	ld	d, F_CELLS+1(ix)
-	ld	a, F_RB(ix)
+	ld	c, F_RB(ix)
+	ld	b, F_RB+1(ix)
+	ld	a, F_K0(ix)
+	or	a
+	jr	z, 2$			; the row starts on a map cell's left edge
+	ld	a, c
 	add	a, F_SC(ix)
 	ld	c, a
-	ld	a, F_RB+1(ix)
-	adc	a, #0
-	ld	b, a
-	ld	a, F_K0(ix)
+	jr	nc, 1$
+	inc	b
+1$:	ld	a, F_K0(ix)
 	call	partial
 	ld	c, F_RB(ix)
 	ld	b, F_RB+1(ix)
-	ld	a, F_NF(ix)
+2$:	ld	a, F_NF(ix)
 	or	a
 	call	nz, whole_cells
 	ld	a, F_KL(ix)

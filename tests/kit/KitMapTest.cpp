@@ -293,6 +293,38 @@ TEST(KitMapRegisters, RoutinesTakeTheirArgumentsAsSdccPassesThem) {
     }
 }
 
+// A game's own C: the exported arrays and sizes (as the project export
+// writes them, const), a tavik_map filled from them with the static
+// initializer the header shows, and tavik_map_draw called from main, run
+// from the cartridge's start on both machines. Catches a struct whose C
+// layout is not the one the routine reads, and an initializer sdcc refuses.
+TEST(KitMapGame, StaticInitializerFromTheExportedArrays) {
+    const TestMap t = RandomMap(2, 3, 20, 11, 8, 9);
+    std::string source = "#include <tavik.h>\n#define MAP_WORLD_WIDTH 20\n#define MAP_WORLD_HEIGHT 11\n"
+                         "#define METATILE_WIDTH 2\n#define METATILE_HEIGHT 3\nconst byte MAP_WORLD[] = {";
+    for (Byte c : t.map.cells) source += std::to_string(c) + ",";
+    source += "};\nconst byte METATILES[] = {";
+    for (const auto& tile : t.metatiles.tiles)
+        for (Byte c : tile) source += std::to_string(c) + ",";
+    source += "};\nconst tavik_map world = {MAP_WORLD, MAP_WORLD_WIDTH, MAP_WORLD_HEIGHT,\n"
+              "                          METATILES, METATILE_WIDTH, METATILE_HEIGHT};\n"
+              "void main(void) { tavik_map_draw(&world, 13, 17); }\n";
+    for (Machine machine : {Machine::ColecoVision, Machine::Msx}) {
+        SCOPED_TRACE(machine == Machine::Msx ? "MSX" : "ColecoVision");
+        TempFolder folder;
+        folder.write("game.c", source);
+        const KitImage image = BuildWithKit(folder.path(), machine, {"game.c"});
+        ASSERT_TRUE(image.ok) << image.log;
+        Z80Machine m(machine);
+        ASSERT_TRUE(m.loadIntelHex(image.ihx));
+        ASSERT_EQ(m.runCartridge(5'000'000), Z80Machine::Stop::Looping);
+        Bytes expected(0x4000, 0);
+        for (int r = 0; r < 24; ++r)
+            for (int c = 0; c < 32; ++c) expected[std::size_t(kName + 32 * r + c)] = Expected(t, 13, 17, c, r);
+        EXPECT_EQ(test_support::VramDifferences(m.vdp().vram, expected), "");
+    }
+}
+
 // The stack the routines use, the return address included, as the header
 // gives it. Catches a deeper frame or nesting than documented.
 TEST(KitMapRegisters, StackAsDocumented) {
