@@ -60,7 +60,7 @@ typedef struct tavik_map {
 
 /* Writes the 32 x 24 character window of the map whose top-left is map
    character (x, y) into the name table (TAVIK_VRAM_NAME); past the map's
-   right or bottom edge the window shows character 0. Uses 48 bytes of stack
+   right or bottom edge the window shows character 0. Uses 52 bytes of stack
    (the return address included), and must not be called from an interrupt handler that may have
    interrupted a call of another tavik_map routine. */
 void tavik_map_draw(const tavik_map *map, unsigned x, unsigned y) __sdcccall(1);

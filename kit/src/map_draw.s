@@ -5,7 +5,7 @@
 ; HL = map, DE = x, y (then row or column) on the stack (removed here).
 ; The window's character (c, r) is the map's character (x + c, y + r),
 ; character 0 past the map's right or bottom edge. Uses a 27-byte frame on
-; the stack (48 bytes of stack in all, the return address included).
+; the stack (52 bytes of stack in all, the return address included).
 ; Changes AF, BC, DE, HL; keeps IX, IY and AF' (used inside).
 	.module tavik_map_draw
 	.include "tavik_ports.s"
@@ -241,38 +241,80 @@ column:
 	ld	d, #0x58		; DE = name table column, write
 	ld	a, F_ROWS(ix)
 	or	a
-	jr	z, col_tail
+	jp	z, col_tail
+	ex	af, af'			; A' = rows left
+	exx
+	push	bc			; the caller's BC', DE', HL'
 	push	de
-	ld	e, F_CELLS(ix)
-	ld	d, F_CELLS+1(ix)
+	push	hl
 	ld	a, F_RB(ix)
 	add	a, F_SC(ix)
 	ld	c, a
 	ld	a, F_RB+1(ix)
 	adc	a, #0
-	ld	b, a			; BC = the first map cell's metatile row
-	ld	a, F_H(ix)
-	sub	F_SR(ix)		; its rows in the window
-; DE = map cell, BC = its metatile row for metatile 0, A = its rows from
-; there down; the name table address on the stack.
-col_cell:
-	cp	F_ROWS(ix)
-	jr	c, 1$
-	ld	a, F_ROWS(ix)
-1$:	ld	l, a
-	ld	F_K0(ix), a
-	ld	a, F_ROWS(ix)
-	sub	l
-	ld	F_ROWS(ix), a
-	push	de
-	call	cell_pointer		; HL = the character
-	pop	de
-	ex	(sp), hl		; HL = address, the character on the stack
-	ex	de, hl
-	ex	(sp), hl		; DE = address, HL = character, the map cell on the stack
-	push	bc
-	ld	b, F_K0(ix)
+	ld	b, a			; BC' = the first map cell's metatile row
+	ld	l, F_CELLS(ix)
+	ld	h, F_CELLS+1(ix)	; HL' = the map cell
+	ld	e, F_MW(ix)
+	ld	d, F_MW+1(ix)		; DE' = the map's width
+	exx
+	push	ix
+	ld	a, F_TILES(ix)
+	add	a, F_SC(ix)
+	ld	l, a
+	ld	a, F_TILES+1(ix)
+	adc	a, #0
+	ld	h, a
+	push	hl			; where the other map cells' metatile rows start
+	ld	b, F_H(ix)
 	ld	c, F_W(ix)
+	push	bc
+	ld	a, b
+	sub	F_SR(ix)
+	ld	b, a			; the first map cell's rows
+	ld	ix, #col_pointer
+	call	col_cell
+	pop	bc			; B = H, C = W
+	exx
+	pop	bc
+	exx
+	push	bc
+	jr	z, 2$
+1$:	call	col_cell
+	pop	bc
+	push	bc
+	jr	nz, 1$
+2$:	pop	bc
+	pop	ix
+	exx
+	pop	hl
+	pop	de
+	pop	bc
+	exx
+	jr	col_tail
+
+; Up to B rows (C = W) of the map cell at HL' from the metatile row BC',
+; at name table address DE (moved on); HL' moves to the map cell below,
+; A' = rows left counts them. Z when none are left.
+col_cell:
+	ex	af, af'
+	sub	b
+	jr	nc, 1$
+	add	a, b			; fewer rows left than the map cell has
+	ld	b, a
+	xor	a
+1$:	ex	af, af'
+	exx
+	ld	a, (hl)
+	add	hl, de
+	push	hl
+	ld	l, a
+	ld	h, #0
+	jp	(iy)
+col_pointer:
+	ex	(sp), hl
+	exx
+	pop	hl			; HL = the character
 col_char:
 	ld	a, e
 	out	(VDP_CTRL), a
@@ -291,24 +333,13 @@ col_char:
 	jr	nc, 3$
 	inc	h
 3$:	djnz	col_char
-	pop	bc
-	pop	hl			; the map cell
-	ld	a, F_ROWS(ix)
+	ex	af, af'
+	ld	h, a
+	ex	af, af'
+	ld	a, h
 	or	a
-	jr	z, col_tail
-	push	de
-	ld	e, F_MW(ix)		; the map cell below, from its metatile's top
-	ld	d, F_MW+1(ix)
-	add	hl, de
-	ex	de, hl
-	ld	a, F_TILES(ix)
-	add	a, F_SC(ix)
-	ld	c, a
-	ld	a, F_TILES+1(ix)
-	adc	a, #0
-	ld	b, a
-	ld	a, F_H(ix)
-	jr	col_cell
+	ret
+
 col_tail:
 	ld	b, F_TAIL(ix)
 	inc	b
