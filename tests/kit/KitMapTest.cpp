@@ -6,6 +6,7 @@
 // its T-states a character.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <random>
 
@@ -62,6 +63,13 @@ Bytes Background() {
     Bytes vram(0x4000);
     for (std::size_t i = 0; i < vram.size(); ++i) vram[i] = std::uint8_t(0xA5 ^ (i * 29) ^ (i >> 6));
     return vram;
+}
+
+Bytes Random(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bytes bytes(n);
+    for (auto& b : bytes) b = std::uint8_t(rng());
+    return bytes;
 }
 
 // A map of random metatiles (characters 1 to 255, so a missing 0 shows).
@@ -325,6 +333,42 @@ TEST(KitMapGame, StaticInitializerFromTheExportedArrays) {
     }
 }
 
+// The kit README's map example (scripts/readme-example.sh), built against
+// tables as the project export writes them for a map WORLD, run from the
+// cartridge's start: it scrolls to the map's right edge. Catches an example
+// that no longer builds or uses the routines wrongly.
+TEST(KitMapGame, TheReadmeExampleScrollsToTheRightEdge) {
+    const TestMap t = RandomMap(2, 2, 24, 14, 12, 10);  // 48 x 28 characters
+    TempFolder folder;
+    const std::string command = "bash '" TAVIK_SOURCE_DIR "/scripts/readme-example.sh' map-main.c '" TAVIK_SOURCE_DIR
+                                "/kit/README.md' >'" + folder.path() + "/main.c'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto array = [](const std::string& name, const std::vector<Byte>& bytes) {
+        std::string text = "const byte " + name + "[] = {";
+        for (Byte b : bytes) text += std::to_string(b) + ",";
+        return text + "};\n";
+    };
+    std::vector<Byte> tiles;
+    for (const auto& tile : t.metatiles.tiles) tiles.insert(tiles.end(), tile.begin(), tile.end());
+    const std::vector<Byte> patterns = Random(2048, 1), colors = Random(2048, 2);
+    folder.write("tables.h", "extern const byte PATTERN[];\nextern const byte COLOR[];\nextern const byte MAP_WORLD[];\n"
+                             "#define MAP_WORLD_WIDTH 24\n#define MAP_WORLD_HEIGHT 14\nextern const byte METATILES[];\n"
+                             "#define METATILE_WIDTH 2\n#define METATILE_HEIGHT 2\n");
+    folder.write("tables.c", "#include <tavik.h>\n" + array("PATTERN", patterns) + array("COLOR", colors) +
+                                 array("MAP_WORLD", t.map.cells) + array("METATILES", tiles));
+    const KitImage image = BuildWithKit(folder.path(), Machine::ColecoVision, {"tables.c", "main.c"});
+    ASSERT_TRUE(image.ok) << image.log;
+    Z80Machine m(Machine::ColecoVision);
+    ASSERT_TRUE(m.loadIntelHex(image.ihx));
+    ASSERT_EQ(m.runCartridge(20'000'000), Z80Machine::Stop::Looping);
+    Bytes expected(0x4000, 0);
+    std::copy(patterns.begin(), patterns.end(), expected.begin());
+    std::copy(colors.begin(), colors.end(), expected.begin() + 0x2000);
+    for (int r = 0; r < 24; ++r)
+        for (int c = 0; c < 32; ++c) expected[std::size_t(kName + 32 * r + c)] = Expected(t, 48 - 32, 0, c, r);
+    EXPECT_EQ(test_support::VramDifferences(m.vdp().vram, expected), "");
+}
+
 // The stack the routines use, the return address included, as the header
 // gives it. Catches a deeper frame or nesting than documented.
 TEST(KitMapRegisters, StackAsDocumented) {
@@ -374,9 +418,9 @@ TEST(KitMapSpeed, WithinTheReadmeFigures) {
                 EXPECT_TRUE(m.call(run.symbol(routine)));
                 return double(m.time() - start) / characters;
             };
-            EXPECT_LE(perCharacter("_tavik_map_draw", -1, 768), 170.0);
-            EXPECT_LE(perCharacter("_tavik_map_row", 7, 32), 330.0);
-            EXPECT_LE(perCharacter("_tavik_map_column", 9, 24), 860.0);
+            EXPECT_LE(perCharacter("_tavik_map_draw", -1, 768), 150.0);
+            EXPECT_LE(perCharacter("_tavik_map_row", 7, 32), 250.0);
+            EXPECT_LE(perCharacter("_tavik_map_column", 9, 24), 520.0);
         }
 }
 
