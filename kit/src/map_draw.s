@@ -690,18 +690,10 @@ times_6:
 	add	hl, hl
 	add	hl, bc
 	jp	(ix)
-times_3:
-	add	hl, hl
-	add	a, l
-	ld	l, a
-	adc	a, h
-	sub	l
-	ld	h, a
-	add	hl, bc
-	jp	(ix)
 times_9:
 	add	hl, hl
 	add	hl, hl
+times_3:				; and 9n = 8n + n
 	add	hl, hl
 	add	a, l
 	ld	l, a

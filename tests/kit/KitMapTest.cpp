@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <random>
 
 #include "KitTestSupport.h"
@@ -24,7 +23,6 @@ constexpr std::uint16_t kCells = 0x8800;      // up to kTiles
 constexpr std::uint16_t kTiles = 0xBC00;      // up to kMapStruct
 constexpr std::uint16_t kMapStruct = 0xBFF0;  // the tavik_map
 constexpr std::size_t kMaxCells = kTiles - kCells;
-constexpr std::uint16_t kIx = 0x1357, kIy = 0x2468, kAfAlt = 0x9ABC;
 constexpr std::uint16_t kName = 0x1800;
 
 const char* kMapCallers = R"(#include <tavik.h>
@@ -35,29 +33,7 @@ void call_column(void) { tavik_map_column((const tavik_map *)P[0], P[1], P[2], (
 void main(void) {}
 )";
 
-struct Caller {
-    const char* label;
-    Machine machine;
-    const char* flags;
-};
-const Caller kCallers[] = {
-    {"ColecoSdcccall1", Machine::ColecoVision, ""},
-    {"ColecoSdcccall0", Machine::ColecoVision, "--sdcccall 0"},
-    {"MsxSdcccall1", Machine::Msx, ""},
-};
-void PrintTo(const Caller& caller, std::ostream* out) { *out << caller.label; }
-
-const KitImage& CallerImage(const Caller& caller) {
-    static TempFolder folder;
-    static std::map<std::string, KitImage> images;
-    auto it = images.find(caller.label);
-    if (it == images.end()) {
-        const std::string name = std::string("map") + caller.label;
-        folder.write(name + ".c", kMapCallers);
-        it = images.emplace(caller.label, BuildWithKit(folder.path(), caller.machine, {name + ".c"}, caller.flags, name)).first;
-    }
-    return it->second;
-}
+const KitImage& CallerImage(const Caller& caller) { return tavik::z80::CallerImage(caller, kMapCallers); }
 
 Bytes Background() {
     Bytes vram(0x4000);
@@ -102,18 +78,9 @@ Byte Expected(const TestMap& t, unsigned x, unsigned y, int c, int r) {
     return Byte(MapCharacterAt(t.metatiles, t.map, int(cx), int(cy)));
 }
 
-class MapRun {
+class MapRun : public CallerRun {
 public:
-    explicit MapRun(const Caller& caller) : image_(CallerImage(caller)), machine_(caller.machine) {
-        ok_ = image_.ok && machine_.loadIntelHex(image_.ihx);
-    }
-    bool ok() const { return ok_; }
-    const std::string& log() const { return image_.log; }
-    Z80Machine& machine() { return machine_; }
-    std::uint16_t symbol(const std::string& name) const {
-        const auto it = image_.symbols.find(name);
-        return it == image_.symbols.end() ? 0 : it->second;
-    }
+    explicit MapRun(const Caller& caller) : CallerRun(CallerImage(caller), caller.machine) {}
 
     void load(const TestMap& t) {
         map_ = &t;
@@ -136,24 +103,11 @@ public:
         machine_.vdp().events.clear();
         SetParams(machine_, kMapStruct, std::uint16_t(x), std::uint16_t(y), std::uint8_t(line));
         // SetParams stores src, vram, n, value: the map, x, y, line.
-        machine_.setReg(Reg::IX, kIx);
-        machine_.setReg(Reg::IY, kIy);
-        machine_.setReg(Reg::AFAlt, kAfAlt);
-        const std::uint16_t sp = machine_.reg(Reg::SP);
         const std::uint16_t at = symbol(function);
         EXPECT_NE(at, 0) << function;
         const std::uint64_t start = machine_.time();
-        EXPECT_TRUE(machine_.call(at, 10'000'000)) << function << " did not return";
+        EXPECT_TRUE(CallKeepingRegisters(machine_, at, 10'000'000)) << function << " did not return";
         const std::uint64_t spent = machine_.time() - start;
-        EXPECT_EQ(machine_.reg(Reg::IX), kIx);
-        EXPECT_EQ(machine_.reg(Reg::IY), kIy);
-        EXPECT_EQ(machine_.reg(Reg::AFAlt), kAfAlt);
-        EXPECT_EQ(machine_.reg(Reg::SP), sp);
-        EXPECT_EQ(machine_.romWrites(), 0);
-        const std::optional<std::uint64_t> gap = machine_.vdp().shortestAccessGap();
-        if (gap) {
-            EXPECT_GE(*gap, 29u) << "video RAM accessed too soon after the previous access";
-        }
         return spent;
     }
 
@@ -169,10 +123,7 @@ public:
     }
 
 private:
-    const KitImage& image_;
-    Z80Machine machine_;
     const TestMap* map_ = nullptr;
-    bool ok_ = false;
 };
 
 // Window positions for a map of cw x ch characters: the top-left, inside
