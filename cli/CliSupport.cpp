@@ -80,7 +80,7 @@ const char* WrittenKindName(FileKind kind) {
     switch (kind) {
     case FileKind::CExport: return "C source";
     case FileKind::AsmExport: return "assembler source";
-    default: return FileKindName(kind);
+    default: return FileKindName(FormatOf(kind));
     }
 }
 
@@ -89,7 +89,20 @@ std::string ExpectedKindName(FileKind kind) {
     switch (kind) {
     case FileKind::CExport: return "an earlier export-c output";
     case FileKind::AsmExport: return "an earlier export-asm output";
-    default: return FileKindName(kind);
+    default: return FileKindName(FormatOf(kind));
+    }
+}
+
+// The command whose mark tells its own output from a user's file of the
+// same format; nullptr for a kind that is not marked.
+const char* MarkingCommand(FileKind kind) {
+    switch (kind) {
+    case FileKind::RenderedPng:
+    case FileKind::RenderedJpeg:
+    case FileKind::RenderedPpm: return "render";
+    case FileKind::PrintedPdf: return "print";
+    case FileKind::PreviewCartridge: return "rom";
+    default: return nullptr;
     }
 }
 
@@ -129,9 +142,13 @@ std::string ReplaceRefusal(const std::string& path, FileKind kind, bool force) {
     if (there.node != FileNode::Regular || force) return {};
     if (!there.error.empty())
         return path + ": cannot be read to tell what it holds (" + there.error + "); give --force to replace it";
-    if (there.kind == kind || there.kind == FileKind::Empty) return {};
-    return path + ": holds " + FileKindName(there.kind) + ", not " + ExpectedKindName(kind) +
-           "; give --force to replace it";
+    if (there.kind == FileKind::Empty || (there.kind == kind && kind != FileKind::Bmp)) return {};
+    const std::string forceHint = "; give --force to replace it";
+    if (kind == FileKind::Bmp && there.kind == FileKind::Bmp)
+        return path + ": holds a BMP image, which has no place for the mark of tavik-cli render" + forceHint;
+    if (const char* command = MarkingCommand(kind); command && there.kind == FormatOf(kind))
+        return path + ": holds " + FileKindName(there.kind) + " not written by tavik-cli " + command + forceHint;
+    return path + ": holds " + FileKindName(there.kind) + ", not " + ExpectedKindName(kind) + forceHint;
 }
 
 int PrintOutput(const std::string& text) {

@@ -80,8 +80,10 @@ bool IsWrittenInPlace(const std::string& path);
 
 // Empty when an output of kind may go to path, else the refusal ("out.c:
 // holds a font file, not an earlier export-c output; give --force to replace
-// it"). Allowed: nothing there, an empty file, a file of that kind, "-", a
-// FIFO or a character device (never read to check), and with force any
+// it"; for a file of the format without the mark, "out.png: holds a PNG image
+// not written by tavik-cli render; ..."). Allowed: nothing there, an empty
+// file, a file of that kind (never a BMP image, which carries no mark), "-",
+// a FIFO or a character device (never read to check), and with force any
 // regular file. A folder, a block device or a socket is left to the writer,
 // which refuses it whatever force says.
 std::string ReplaceRefusal(const std::string& path, FileKind kind, bool force);

@@ -36,8 +36,10 @@ const std::vector<CommandHelp> kCommandHelp = {
             "the extension of OUT, in any case: .png, .bmp, .ppm, .jpg or .jpeg (JPEG at its best quality). A "
             "name without an extension gets PNG, and so do standard output (OUT \"-\"), a FIFO and a device; "
             "any other extension is refused.",
-            "An existing OUT is replaced only when it is empty or holds an image of the format of OUT; --force "
-            "replaces any file. OUT may not be IN.dat itself, not even with --force.",
+            "An existing OUT is replaced only when it is empty or holds an image of the format of OUT that "
+            "render wrote, told by its mark: \"TAVIK\" and the version in a PNG's Software text, a JPEG comment "
+            "or a PPM comment line. A BMP image has no place for the mark, so an existing one is replaced only "
+            "with --force; --force replaces any file. OUT may not be IN.dat itself, not even with --force.",
         },
         {
             {"--view VIEW", "the view to draw (see Views; default screen)"},
@@ -64,8 +66,9 @@ const std::vector<CommandHelp> kCommandHelp = {
             "Write the print sheet of the pattern table of IN.dat, four pages, as a PDF document to OUT.pdf, or "
             "to standard output when OUT.pdf is \"-\". It is drawn by the editor's own painter; no display is "
             "needed.",
-            "An existing OUT.pdf is replaced only when it is empty or holds a PDF document; --force replaces "
-            "any file. OUT.pdf may not be IN.dat itself, not even with --force.",
+            "An existing OUT.pdf is replaced only when it is empty or holds a PDF document whose Creator is "
+            "\"TAVIK\" and a version, as print and the editor's Print write it; --force replaces any file. "
+            "OUT.pdf may not be IN.dat itself, not even with --force.",
         },
         {
             {"--paper letter|a4|b5", "the paper size (default letter)"},
@@ -178,12 +181,14 @@ const std::vector<CommandHelp> kCommandHelp = {
     },
     {
         "import",
-        "turn a PNG picture into characters, row colours and a screen",
+        "turn a picture into characters, row colours and a screen",
         "import IMAGE OUT.dat [--dither none|ordered|diffusion] [--chars FIRST-LAST] [--base IN.dat] [--fit] "
         "[--report] [--force]",
         {
-            "Turn the PNG picture IMAGE into characters, row colours and the screen, as the editor's Import "
-            "Image does, and write the graphics file to OUT.dat, or to standard output when OUT.dat is \"-\". A "
+            "Turn the picture IMAGE into characters, row colours and the screen, as the editor's Import "
+            "Image does, and write the graphics file to OUT.dat, or to standard output when OUT.dat is \"-\". "
+            "IMAGE may be PNG, JPEG, BMP, GIF or any other format the installed Qt reads, told by its content "
+            "whatever its name. A "
             "picture of up to 256 x 192 pixels goes to the top left of a black screen; a larger one is refused "
             "unless --fit. Pixels with alpha below 128 become colour 0, the others are matched to the 15 opaque "
             "colours (CIEDE2000); each 8-pixel row of each cell gets the colour pair of least error, identical "
@@ -217,8 +222,9 @@ const std::vector<CommandHelp> kCommandHelp = {
             "Write a cartridge image that shows the screen of IN.dat on a console or an emulator, as the "
             "editor's Build Cartridge does, to OUT.rom, or to standard output when OUT.rom is \"-\". The "
             "ColecoVision image starts with 55 AA, the MSX image (16 KB) with \"AB\".",
-            "An existing OUT.rom is replaced only when it is empty or holds a cartridge image; --force replaces "
-            "any file. OUT.rom may not be IN.dat itself, not even with --force.",
+            "An existing OUT.rom is replaced only when it is empty or holds a preview cartridge, marked by the "
+            "text \"TAVIK preview cartridge\" and the version after its directory, as rom and Build Cartridge "
+            "write it; --force replaces any file. OUT.rom may not be IN.dat itself, not even with --force.",
         },
         {
             {"--machine coleco|msx", "the machine the image is for (required)"},

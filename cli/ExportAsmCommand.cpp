@@ -3,7 +3,7 @@
 // editor's "Export to ASM" writes it, and forms for today's assemblers.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "export/AsmSource.h"
+#include "export/GameExport.h"
 #include "files/DatFile.h"
 #include "model/GraphicsSet.h"
 
@@ -11,7 +11,8 @@ namespace tavik::cli {
 
 int RunExportAsm(const std::vector<std::string>& args) {
     std::vector<std::string> files;
-    AsmExportOptions options;
+    GameExportOptions options;
+    options.language = GameLanguage::Asm;
     bool force = false;
     ArgumentReader reader(args);
     while (const auto arg = reader.next()) {
@@ -45,7 +46,8 @@ int RunExportAsm(const std::vector<std::string>& args) {
     GraphicsSet set;
     if (!LoadInput(in, set)) return 1;
 
-    return WriteCommandOutput(out, FileKind::AsmExport, force, AsmSourceText(set, options));
+    RleBuffers buffers;
+    return WriteCommandOutput(out, FileKind::AsmExport, force, GameExportText(set, options, {}, buffers).source);
 }
 
 }  // namespace tavik::cli

@@ -3,7 +3,7 @@
 // as the editor's "Export to C" writes it, and forms for today's compilers.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "export/CSource.h"
+#include "export/GameExport.h"
 #include "files/DatFile.h"
 #include "files/FileIo.h"
 #include "model/GraphicsSet.h"
@@ -12,7 +12,7 @@ namespace tavik::cli {
 namespace {
 
 // "START-END", both 0..23, START <= END.
-bool ParseLines(const std::string& text, CExportOptions& options) {
+bool ParseLines(const std::string& text, GameExportOptions& options) {
     const auto dash = text.find('-');
     if (dash == std::string::npos) return false;
     const auto start = ParseNumber(text.substr(0, dash), 0, kScreenRows - 1);
@@ -27,7 +27,7 @@ bool ParseLines(const std::string& text, CExportOptions& options) {
 
 int RunExportC(const std::vector<std::string>& args) {
     std::vector<std::string> files;
-    CExportOptions options;
+    GameExportOptions options;
     std::optional<std::string> header;
     bool lines = false, force = false;
     ArgumentReader reader(args);
@@ -79,10 +79,10 @@ int RunExportC(const std::vector<std::string>& args) {
     if (lines && options.encoding == TableEncoding::Plain)
         Warn("--lines limits the encoded screen only; without --rle or --zx0 the whole screen is written");
 
+    options.header = header.has_value();
     RleBuffers buffers;
-    if (!header) return WriteCommandOutput(out, FileKind::CExport, force, CSourceText(set, options, buffers));
-    const CSourceAndHeader texts = CSourceAndHeaderText(set, options, *header, buffers);
-    if (const int status = WriteCommandOutput(out, FileKind::CExport, force, texts.source); status) return status;
+    const GameExportTexts texts = GameExportText(set, options, header.value_or(""), buffers);
+    if (const int status = WriteCommandOutput(out, FileKind::CExport, force, texts.source); status || !header) return status;
     return WriteCommandOutput(*header, FileKind::CExport, force, texts.header);
 }
 

@@ -1,6 +1,7 @@
 // import IMAGE OUT.dat [--dither none|ordered|diffusion] [--chars FIRST-LAST]
-// [--base IN.dat] [--fit] [--report] [--force]: a PNG picture as characters, row
-// colours and a screen.
+// [--base IN.dat] [--fit] [--report] [--force]: a picture (PNG, JPEG, BMP,
+// GIF or any format the installed Qt reads) as characters, row colours and a
+// screen.
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -82,9 +83,10 @@ int RunImport(const std::vector<std::string>& args) {
     picture::RgbaImage image;
     std::string error;
     // PNG is built into Qt Gui: with no plugin folders, Qt does not first read
-    // the metadata of every image plugin installed.
-    QCoreApplication::setLibraryPaths({});
-    if (!ReadPngPicture(in, image, &error)) return Failure(error);
+    // the metadata of every image plugin installed. The other formats (JPEG,
+    // GIF, ...) come from those plugins.
+    if (HasPngSignature(in)) QCoreApplication::setLibraryPaths({});
+    if (!ReadPicture(in, image, &error)) return Failure(error);
     const picture::ImportReport report = picture::ImportPicture(image, job.options, set);
     if (!report.imported)
         return Failure(report.refusal + (report.tooLarge ? "; --fit scales it down" : ""));

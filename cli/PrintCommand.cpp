@@ -56,7 +56,8 @@ int RunPrint(const std::vector<std::string>& args) {
     if (const std::string reason = InputOutputUsage(files); !reason.empty()) return UsageError("print", reason);
     const std::string& in = files[0];
     const std::string& out = files[1];
-    if (const std::string refusal = OutputOverInputRefusal(out, FileKind::Pdf, in, FileKind::Dat); !refusal.empty())
+    if (const std::string refusal = OutputOverInputRefusal(out, FileKind::PrintedPdf, in, FileKind::Dat);
+        !refusal.empty())
         return Failure(refusal);
 
     GraphicsSet set;
@@ -69,7 +70,8 @@ int RunPrint(const std::vector<std::string>& args) {
                                [&palette](int c) { return lepalette(palette, c); }};
     const QByteArray pdf = PatternSheetPdf(paper, queries);
     if (pdf.isEmpty()) return Failure("Cannot draw the print sheet");
-    return WriteCommandOutput(out, FileKind::Pdf, force, std::string(pdf.constData(), std::size_t(pdf.size())));
+    return WriteCommandOutput(out, FileKind::PrintedPdf, force,
+                              std::string(pdf.constData(), std::size_t(pdf.size())));
 }
 
 }  // namespace tavik::cli

@@ -4,10 +4,12 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
+#include <QImageWriter>
 
 #include "CliSupport.h"
 #include "Commands.h"
 #include "files/DatFile.h"
+#include "files/OutputMark.h"
 #include "files/PathRules.h"
 #include "model/GraphicsSet.h"
 #include "view/RasterImage.h"
@@ -24,18 +26,19 @@ struct RenderJob {
     int index = 0;
     int scale = 1;
     bool force = false;
-    FileKind format = FileKind::Png;
+    FileKind format = FileKind::RenderedPng;
 };
 
-// The formats render writes, by extension (compared without regard to case).
+// The formats render writes, by extension (compared without regard to case),
+// as the kinds they are with render's mark; a BMP image has none.
 struct ImageFormat {
     std::string_view extension;
     FileKind kind;
     const char* qtFormat;
 };
 constexpr ImageFormat kImageFormats[] = {
-    {"png", FileKind::Png, "PNG"}, {"bmp", FileKind::Bmp, "BMP"}, {"ppm", FileKind::Ppm, "PPM"},
-    {"jpg", FileKind::Jpeg, "JPG"}, {"jpeg", FileKind::Jpeg, "JPG"},
+    {"png", FileKind::RenderedPng, "PNG"}, {"bmp", FileKind::Bmp, "BMP"}, {"ppm", FileKind::RenderedPpm, "PPM"},
+    {"jpg", FileKind::RenderedJpeg, "JPG"}, {"jpeg", FileKind::RenderedJpeg, "JPG"},
 };
 
 // The extension of the file name: what follows its last ".", unless that
@@ -50,7 +53,7 @@ std::optional<std::string> Extension(const std::string& path) {
 // The image format of out; nothing for an extension no writer has.
 std::optional<FileKind> OutputFormat(const std::string& out) {
     const std::optional<std::string> extension = Extension(out);
-    if (!extension || IsWrittenInPlace(out)) return FileKind::Png;
+    if (!extension || IsWrittenInPlace(out)) return FileKind::RenderedPng;
     for (const ImageFormat& format : kImageFormats)
         if (extension->size() == format.extension.size() && EndsWithIgnoringCase(*extension, format.extension))
             return format.kind;
@@ -126,14 +129,22 @@ int RunRender(const std::vector<std::string>& args) {
     QByteArray image;
     QBuffer buffer(&image);
     buffer.open(QIODevice::WriteOnly);
-    // JPEG at its best quality: pixel art suffers most from its losses.
-    const int quality = job.format == FileKind::Jpeg ? 100 : -1;
+    const bool jpeg = job.format == FileKind::RenderedJpeg;
     // PNG, BMP and PPM are built into Qt Gui: with no plugin folders, Qt does
     // not first read the metadata of every image plugin installed.
-    if (job.format != FileKind::Jpeg) QCoreApplication::setLibraryPaths({});
-    if (!WrapRaster(raster).save(&buffer, QtFormat(job.format), quality))
+    if (!jpeg) QCoreApplication::setLibraryPaths({});
+    QImageWriter writer(&buffer, QtFormat(job.format));
+    // JPEG at its best quality: pixel art suffers most from its losses.
+    if (jpeg) writer.setQuality(100);
+    // The mark: Qt writes a PNG's text as a tEXt chunk before the image
+    // data, a JPEG's as a comment "Software: ..."; a PPM's is added below.
+    writer.setText(QString::fromUtf8(kMarkKeyword.data(), qsizetype(kMarkKeyword.size())),
+                   QString::fromUtf8(kOutputMark.data(), qsizetype(kOutputMark.size())));
+    if (!writer.write(WrapRaster(raster)))
         return Failure(std::string("Cannot encode the ") + QtFormat(job.format) + " image");
-    return WriteCommandOutput(out, job.format, job.force, std::string(image.constData(), std::size_t(image.size())));
+    std::string bytes(image.constData(), std::size_t(image.size()));
+    if (job.format == FileKind::RenderedPpm) bytes = PpmWithMark(bytes);
+    return WriteCommandOutput(out, job.format, job.force, bytes);
 }
 
 }  // namespace tavik::cli

@@ -59,7 +59,7 @@ int RunRom(const std::vector<std::string>& args) {
     if (!machine) return UsageError("rom", "missing --machine coleco|msx");
     const std::string& in = files[0];
     const std::string& out = files[1];
-    if (const std::string refusal = OutputOverInputRefusal(out, FileKind::Cartridge, in, FileKind::Dat);
+    if (const std::string refusal = OutputOverInputRefusal(out, FileKind::PreviewCartridge, in, FileKind::Dat);
         !refusal.empty())
         return Failure(refusal);
 
@@ -68,7 +68,8 @@ int RunRom(const std::vector<std::string>& args) {
     const CartridgeImage image = BuildCartridge(set, options);
     if (!image.refusal.empty()) return Failure("rom: " + image.refusal);
     for (const std::string& warning : image.warnings) Warn(warning);
-    return WriteCommandOutput(out, FileKind::Cartridge, force, std::string(image.bytes.begin(), image.bytes.end()));
+    return WriteCommandOutput(out, FileKind::PreviewCartridge, force,
+                              std::string(image.bytes.begin(), image.bytes.end()));
 }
 
 }  // namespace tavik::cli

@@ -29,6 +29,11 @@ const char kUsage[] =
     "\n"
     "For batch jobs see tavik-cli --help.\n";
 
+int BadUsage(const QString& line) {
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,14 +47,13 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
-    // A bad --zoom stops the program before any window system is opened.
+    // A bad --zoom or an option of two dashes the editor does not know stops
+    // the program before any window system is opened.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const tavik::ZoomOption zoom = tavik::TakeZoomOption(arguments);
-    if (!zoom.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", zoom.error.toLocal8Bit().constData());
-        return 2;
-    }
+    const QString error = zoom.error.isEmpty() ? tavik::UnknownOptionError(zoom.rest, false) : zoom.error;
+    if (!error.isEmpty()) return BadUsage(error);
 
     // One malloc arena for every thread: Qt's helper threads allocate little,
     // and an arena of their own each keeps some 20 KB resident.
@@ -64,9 +68,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("TAVIK"));
     QApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
     QApplication::setWindowIcon(tavik::AppIcon());  // for every window, the dialogs too
-    // Qt has taken its own options out of these; --zoom goes too.
+    // Qt has taken its own options out of these; --zoom goes too. An option
+    // left over is none of Qt's either.
     const QStringList all = QApplication::arguments();
-    tavik::MainWindow window(tavik::MainWindow::CommandLineText(all.first(1) + tavik::TakeZoomOption(all.mid(1)).rest));
+    const QStringList rest = tavik::TakeZoomOption(all.mid(1)).rest;
+    if (const QString unknown = tavik::UnknownOptionError(rest, true); !unknown.isEmpty()) return BadUsage(unknown);
+    tavik::MainWindow window(tavik::MainWindow::CommandLineText(all.first(1) + rest));
     if (zoom.zoom != 0) window.setZoom(zoom.zoom);  // forced, and not remembered
     window.show();
     return QApplication::exec();

@@ -61,7 +61,7 @@ _tavik_cli_argument() {
     export-asm:1) echo "asm s z80" ;;
     save-font:1) echo "fcv" ;;
     load-font:1) echo "fcv builtin" ;;
-    import:0) echo "png" ;;
+    import:0) echo "png jpg jpeg bmp gif ppm pgm pbm xpm xbm ico" ;;
     rom:1) echo "rom" ;;
     *) return 1 ;;
     esac

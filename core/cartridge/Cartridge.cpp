@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "export/Rle.h"
+#include "files/OutputMark.h"
 
 namespace tavik {
 namespace {
@@ -88,6 +89,8 @@ CartridgeImage BuildCartridge(const GraphicsSet& set, const CartridgeOptions& op
     const std::size_t directory = out.size();
     out.resize(directory + loads.size() * kCartridgeEntrySize + 1, 0);
     out.back() = kLoadEnd;
+    // The program never reads the mark: it tells tools the image is a preview.
+    out.insert(out.end(), kCartridgeMark.begin(), kCartridgeMark.end());
     for (std::size_t i = 0; i < loads.size(); ++i) {
         const Load& load = loads[i];
         const std::size_t entry = directory + i * kCartridgeEntrySize;

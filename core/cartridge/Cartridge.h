@@ -12,9 +12,9 @@
 //   vram    2 bytes: the first video RAM address written
 //   length  2 bytes: of kLoadCopy and kLoadFill the bytes written; of a
 //           stream (which ends itself) its size in the cartridge, for tools
-// A kLoadEnd byte ends the directory; the data follows it. The first step
-// clears the whole video RAM, then the tables are loaded plain or as
-// streams of the chosen compression.
+// A kLoadEnd byte ends the directory; kCartridgeMark (files/OutputMark.h)
+// follows it, then the data. The first step clears the whole video RAM,
+// then the tables are loaded plain or as streams of the chosen compression.
 
 #include <cstdint>
 #include <span>

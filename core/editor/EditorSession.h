@@ -27,6 +27,7 @@ struct Views {
     std::string noCaractere;  // NOCARACTERE
     std::string noSprite;     // NOSPRITE
     std::string laCoorX, laCoorY, laCarac;  // LACOORX, LACOORY, LACARAC
+    int cursorColumn = -1, cursorRow = -1;  // the cell those three report, -1 before any
 };
 
 class EditorSession {

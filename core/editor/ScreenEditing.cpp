@@ -12,6 +12,8 @@ void EditorSession::ScreenMouseMove(unsigned buttons, int x, int y) {
     views.laCoorX = "X=" + std::to_string(column);
     views.laCoorY = "Y=" + std::to_string(row);
     views.laCarac = "C=" + CharacterLabel(set.NameTable[column][row]);
+    views.cursorColumn = column;
+    views.cursorRow = row;
     ScreenMouseDown(buttons, x, y);
 }
 
@@ -28,6 +30,8 @@ void EditorSession::ScreenMouseDown(unsigned buttons, int x, int y) {
 void EditorSession::PlaceCharacter(int column, int row) {
     if (!SetScreenCell(set, column, row, state.CurrentCharacter)) return;
     DrawScreenCell(views.ecran.image, palette, set, column, row);
+    // The cursor labels report this cell: its new character shows at once.
+    if (column == views.cursorColumn && row == views.cursorRow) views.laCarac = "C=" + CharacterLabel(state.CurrentCharacter);
 }
 
 void EditorSession::PatternMouse(unsigned buttons, int x, int y) {

@@ -12,6 +12,7 @@
 #include "export/AsmSource.h"
 #include "export/CSource.h"
 #include "files/DatFile.h"
+#include "files/OutputMark.h"
 #include "files/TextLine.h"
 #include "fonts/FcvFile.h"
 
@@ -72,15 +73,15 @@ FileKind KindOfBytes(std::string_view head, std::uint64_t size) {
     if (size == 0 && head.empty()) return FileKind::Empty;
     if (head.starts_with(kDatSignature)) return FileKind::Dat;
     if (head.starts_with(kFcvSignature)) return FileKind::Fcv;
-    if (head.starts_with(kPngSignature)) return FileKind::Png;
+    if (head.starts_with(kPngSignature)) return PngHasMark(head) ? FileKind::RenderedPng : FileKind::Png;
     if (head.starts_with("BM")) return FileKind::Bmp;
-    if (head.starts_with("P6")) return FileKind::Ppm;
-    if (head.starts_with(kJpegSignature)) return FileKind::Jpeg;
-    if (head.starts_with("%PDF-")) return FileKind::Pdf;
+    if (head.starts_with("P6")) return PpmHasMark(head) ? FileKind::RenderedPpm : FileKind::Ppm;
+    if (head.starts_with(kJpegSignature)) return JpegHasMark(head) ? FileKind::RenderedJpeg : FileKind::Jpeg;
+    if (head.starts_with("%PDF-")) return PdfHasMark(head) ? FileKind::PrintedPdf : FileKind::Pdf;
     if (BeginsWithLines(head, CBanner())) return FileKind::CExport;
     if (BeginsWithLines(head, AsmBanner())) return FileKind::AsmExport;
     if (size <= kMaxCartridgeSize && (head.starts_with("\x55\xAA"sv) || head.starts_with("\xAA\x55"sv) || head.starts_with("AB")))
-        return FileKind::Cartridge;
+        return CartridgeHasMark(head) ? FileKind::PreviewCartridge : FileKind::Cartridge;
     return FileKind::Other;
 }
 
@@ -97,9 +98,25 @@ const char* FileKindName(FileKind kind) {
     case FileKind::CExport: return "a C export";
     case FileKind::AsmExport: return "an assembler export";
     case FileKind::Cartridge: return "a cartridge image";
+    case FileKind::RenderedPng: return "a rendered PNG image";
+    case FileKind::RenderedJpeg: return "a rendered JPEG image";
+    case FileKind::RenderedPpm: return "a rendered PPM image";
+    case FileKind::PrintedPdf: return "a printed PDF sheet";
+    case FileKind::PreviewCartridge: return "a preview cartridge";
     case FileKind::Other: break;
     }
     return "content of another kind";
+}
+
+FileKind FormatOf(FileKind kind) {
+    switch (kind) {
+    case FileKind::RenderedPng: return FileKind::Png;
+    case FileKind::RenderedJpeg: return FileKind::Jpeg;
+    case FileKind::RenderedPpm: return FileKind::Ppm;
+    case FileKind::PrintedPdf: return FileKind::Pdf;
+    case FileKind::PreviewCartridge: return FileKind::Cartridge;
+    default: return kind;
+    }
 }
 
 PathKind KindOfPath(const std::string& path) {

@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 
+#include "view/DialogButtons.h"
 #include "view/Fonts.h"
 #include "view/Labels.h"
 
@@ -36,16 +36,7 @@ CartridgeDialog::CartridgeDialog(QWidget* parent)
     sprites_->setObjectName(QStringLiteral("chkSprites"));
     sprites_->setGeometry(16, 72, 249, 21);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setGeometry(104, 98, 77, 23);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    cancel->setGeometry(188, 98, 77, 23);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancel(this, {104, 98});
 }
 
 CartridgeOptions CartridgeDialog::options() const {

@@ -155,7 +155,7 @@ void MainWindow::buildLayout() {
     connectClick(addButton("cmd_carac_flipx", "FlipX", 468, 104, 49, 24), "Flip Character X", &EditorSession::FlipCharacterX)->setFont(smallFont);
     connectClick(addButton("cmd_carac_flipy", "FlipY", 468, 127, 49, 24), "Flip Character Y", &EditorSession::FlipCharacterY)->setFont(smallFont);
     showSprite_ = addButton("cmd_show_sprite", "Show Sprites", 344, 184, 113, 25);
-    connect(showSprite_, &QPushButton::clicked, this, [this] { setSpritePanelShown(true); });
+    connect(showSprite_, &QPushButton::clicked, this, [this] { showSpritePanel(true); });
     connectClick(addButton("cmd_Refresh", "Refresh All", 344, 216, 113, 24), "Refresh All", &EditorSession::RefreshAll);
 
     // Sprite panel.
@@ -177,7 +177,7 @@ void MainWindow::buildLayout() {
     connectClick(addButton("cmd_sprite_flipy", "FlipY", 700, 109, 57, 24), "Flip Sprite Y", &EditorSession::FlipSpriteY);
     connectClick(addButton("cmd_sprite_rotate", "Rotate", 700, 141, 57, 24), "Rotate Sprite", &EditorSession::RotateSprite);
     connect(addButton("cmd_hide_sprite", "Hide Sprites", 552, 248, 129, 25), &QPushButton::clicked, this,
-            [this] { setSpritePanelShown(false); });
+            [this] { showSpritePanel(false); });
     prototype_ = addButton("cmd_prototype", "Prototype", 568, 288, 97, 24);
     prototype_->hide();
     addToolTips();
@@ -229,6 +229,7 @@ void MainWindow::buildMenus() {
     connect(file, &QMenu::aboutToShow, this, [this] { holdMouseInputOff(); });
     addItem(file, "Nouveau", QStringLiteral("&New"), &MainWindow::newDocument)->setShortcut(QKeySequence::New);
     addItem(file, "Ouvrir", QStringLiteral("&Open"), &MainWindow::openDocument)->setShortcut(QKeySequence::Open);
+    buildRecentMenu(file);
     addItem(file, "Sauver", QStringLiteral("&Save"), &MainWindow::saveDocument)->setShortcut(QKeySequence::Save);
     addItem(file, "SauverSous", QStringLiteral("Save &As"), &MainWindow::saveDocumentAs)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -236,6 +237,7 @@ void MainWindow::buildMenus() {
     addItem(file, "ShowPrintForm", QStringLiteral("&Print"), &MainWindow::showPrintForm);
     addItem(file, "ExporterC", QStringLiteral("&Export to C"), &MainWindow::exportToC);
     addItem(file, "ExporterASM", QStringLiteral("E&xport to ASM"), &MainWindow::exportToAsm);
+    addItem(file, "ExporterJeu", QStringLiteral("Export for &Game..."), &MainWindow::exportForGame);
     addItem(file, "ImporterImage", QStringLiteral("&Import Image..."), &MainWindow::importImage);
     addItem(file, "ConstruireCartouche", QStringLiteral("&Build Cartridge..."), &MainWindow::buildCartridge);
     addItem(file, "Quitter", QStringLiteral("&Quit"), &MainWindow::quitProgram)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -141,13 +141,23 @@ private:
     std::string prototypePath_;
 
     // Export (MainWindowExport.cpp): the C and assembler sources of the set,
-    // written once the export dialog has been confirmed.
+    // written once the export dialog has been confirmed; Export for Game
+    // with the toolchain forms, and the C header beside its file.
 public slots:
     void exportToC();
     void exportToAsm();
+    void exportForGame();
+
+public:
+    // Tells in the status bar, for a few seconds, what was written where;
+    // the bar is shown only while it tells something, so that the window
+    // keeps its size otherwise.
+    void showWritten(const QString& text);
+    static constexpr int kWrittenMessageMs = 5000;
 
 private:
     RleBuffers rleBuffers_;  // the encoder's two buffers, reused by every C export
+    std::string gamePath_;   // the file Export for Game last wrote
 
     // Fonts (MainWindowFonts.cpp): the built-in fonts and the font files of
     // the Fonts Set menu; a file is read or written only once its dialog has
@@ -187,6 +197,21 @@ public slots:
 private:
     std::string romPath_;  // the cartridge image last written
 
+    // Open Recent (MainWindowRecent.cpp): the graphics files last opened or
+    // saved, the menu rebuilt from the settings whenever File opens. An entry
+    // opens as Open does; an entry whose file is gone is reported and dropped.
+public slots:
+    void openRecent(const QString& path);
+
+private:
+    void buildRecentMenu(QMenu* file);
+    void updateRecentMenu();
+    void rememberRecent(const QString& path);
+    // After the chooser or Open Recent chose path: loads it as the document,
+    // or reports the refusal and keeps the document.
+    void openChosenDocument(const QString& path);
+    QMenu* recent_ = nullptr;
+
     // The View menu (MainWindowView.cpp): the zoom of the whole window and the
     // drawing aids. A choice made in the menu is remembered (QSettings); the
     // window starts with what was remembered, zoom 1 and every aid off when
@@ -196,7 +221,8 @@ public:
     // Zooms the window (1..4) at once, whether it fits the screen or not;
     // the document, the views and the window's top-left corner stay.
     void setZoom(int k);
-    // Whether the window at zoom k fits the screen's available area.
+    // Whether the window at zoom k fits the screen's available area, with
+    // the sprite panel as it is.
     bool zoomFits(int k) const;
     bool connectStrokes() const;
     bool ctrlClickPicks() const;
@@ -206,6 +232,10 @@ private:
     void buildViewMenu(QMenuBar* bar);
     void readViewSettings();
     void chooseZoom(int k);  // a menu choice: zoom and remember
+    bool zoomFits(int k, bool spritePanel) const;
+    // Show Sprites and Hide Sprites: showing lowers a zoom the wider window
+    // does not fit to the largest that fits, hiding gives it back.
+    void showSpritePanel(bool shown);
     void updateZoomActions();
     void applyGrid();
     // The views' mouse events with the drawing aids; press: a press, else a move.
@@ -221,12 +251,14 @@ private:
         unsigned buttons = 0;
     };
     int zoom_ = 1;
+    int zoomBeforePanel_ = 0;  // the zoom showing the sprite panel took away, 0 when none
     std::array<QAction*, 4> zoomItems_{};
     QAction* zoomIn_ = nullptr;
     QAction* zoomOut_ = nullptr;
     QAction* relierTraits_ = nullptr;
     QAction* ctrlPique_ = nullptr;
     QAction* grille_ = nullptr;
+    QAction* dialoguesSysteme_ = nullptr;
     StrokeTrail screenTrail_, characterTrail_, spriteTrail_;
     // Whether a move that acts goes on from the trail's cell with Connect
     // Strokes, so that the cells skipped in between act too.

@@ -1,7 +1,8 @@
 // The File menu's Build Cartridge: the options and the save chooser, then the
 // core's builder (the same as tavik-cli rom's) and the crash-safe writer. A
 // refused image or a failed write is shown and writes nothing; what the
-// image leaves out is told after it is written.
+// image leaves out is told after it is written, and where it went in the
+// status bar.
 #include "cartridge/CartridgeDialog.h"
 #include "editor/MainWindow.h"
 #include "files/FileIo.h"
@@ -22,6 +23,7 @@ void MainWindow::buildCartridge() {
         ShowWarning(this, QString::fromStdString(error));
         return;
     }
+    showWritten(QStringLiteral("Cartridge written: %1").arg(QString::fromStdString(romPath_)));
     for (const std::string& warning : image.warnings) {
         QString text = QString::fromStdString(warning);
         text[0] = text[0].toUpper();

@@ -7,12 +7,15 @@
 // command. A file is loaded only through ReadDatFile, which replaces the
 // tables only once the file has been read and accepted.
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QTimer>
+#include <filesystem>
 
 #include "editor/MainWindow.h"
 #include "files/DatDialogs.h"
 #include "files/DatFile.h"
 #include "files/PathRules.h"
+#include "files/RecentFiles.h"
 #include "view/MessageBoxes.h"
 
 namespace tavik {
@@ -25,6 +28,13 @@ const QString kSaveBeforeClosing = QStringLiteral("Do you want to save the modif
 QString TitleFor(const QString& path) { return QStringLiteral("TAVIK - ") + path; }
 
 QString IllegalDatFile(const std::string& refusal) { return QStringLiteral("Illegal DAT file\n") + QString::fromStdString(refusal); }
+
+// No file at path (nor at a link's target); a folder that cannot be searched
+// is another matter, told by the read's own reason.
+bool IsMissing(const QString& path) {
+    std::error_code error;
+    return std::filesystem::status(path.toStdString(), error).type() == std::filesystem::file_type::not_found;
+}
 
 }  // namespace
 
@@ -53,6 +63,7 @@ bool MainWindow::saveChanges(bool explainUnchosen) {
     if (documentPath_.isEmpty()) return saveAs(explainUnchosen);
     if (!session_.state.Modified) return true;
     if (!writeDocument(documentPath_)) return false;
+    rememberRecent(documentPath_);
     session_.state.Modified = false;
     session_.MarkSaved();
     syncViews();
@@ -70,6 +81,7 @@ bool MainWindow::saveAs(bool explainUnchosen) {
         return false;
     }
     documentPath_ = path;
+    rememberRecent(path);
     session_.state.Modified = false;
     session_.MarkSaved();
     setWindowTitle(TitleFor(path));
@@ -120,16 +132,35 @@ void MainWindow::openDocument() {
             documentPath_ = path;
             return;
         }
-        QString message;
-        if (!readDocument(path, &message)) {
-            sharedPaths_.DatPath = documentPath_.toStdString();
-            ShowWarning(this, message);
+        openChosenDocument(path);
+    });
+}
+
+void MainWindow::openRecent(const QString& path) {
+    holdMouseInputOff([this, path] {
+        if (!QFileInfo::exists(path)) {
+            ForgetRecentFile(path);
+            updateRecentMenu();
+            ShowWarning(this, QStringLiteral("%1 was not found").arg(path));
             return;
         }
-        documentPath_ = path;
-        setWindowTitle(TitleFor(path));
-        if (!message.isEmpty()) ShowWarning(this, message);
+        if (!askToSave(kSaveBeforeClosing)) return;
+        sharedPaths_.DatPath = path.toStdString();  // as the chooser hands it back
+        openChosenDocument(path);
     });
+}
+
+void MainWindow::openChosenDocument(const QString& path) {
+    QString message;
+    if (!readDocument(path, &message)) {
+        sharedPaths_.DatPath = documentPath_.toStdString();
+        ShowWarning(this, message);
+        return;
+    }
+    documentPath_ = path;
+    setWindowTitle(TitleFor(path));
+    rememberRecent(path);
+    if (!message.isEmpty()) ShowWarning(this, message);
 }
 
 void MainWindow::quitProgram() {
@@ -151,6 +182,10 @@ void MainWindow::loadCommandLineDocument(const QString& path) {
     if (readDocument(path, &message)) {
         documentPath_ = path;
         sharedPaths_.DatPath = path.toStdString();
+        setWindowTitle(TitleFor(QFileInfo(path).absoluteFilePath()));  // the full path, as after Open
+        rememberRecent(path);
+    } else if (IsMissing(path)) {
+        message = QStringLiteral("File not found\n") + QFileInfo(path).absoluteFilePath();
     }
     // Reported once the first activation is over, so that the message box's
     // closing, which activates the window again, finds it done.

@@ -3,11 +3,17 @@
 // and a dialog closed without confirmation writes nothing. The text comes
 // from the core's writers, the same as tavik-cli's, and goes to disk through
 // the crash-safe writer: a failed write is reported and leaves the file as
-// it was.
+// it was. A write that took is told in the status bar.
+#include <QFileInfo>
+#include <cstdio>
+#include <QStatusBar>
+
 #include "editor/MainWindow.h"
 #include "export/AsmSource.h"
 #include "export/CSource.h"
 #include "export/ExportDialogs.h"
+#include "export/GameExport.h"
+#include "export/GameExportDialog.h"
 #include "files/FileIo.h"
 #include "view/MessageBoxes.h"
 
@@ -15,12 +21,51 @@ namespace tavik {
 
 namespace {
 
-void WriteExport(QWidget* parent, const std::string& path, const std::string& text) {
+bool WriteExport(QWidget* parent, const std::string& path, const std::string& text) {
     std::string error;
-    if (!WriteFileAtomically(path, text, &error)) ShowWarning(parent, QString::fromStdString(error));
+    if (WriteFileAtomically(path, text, &error)) return true;
+    ShowWarning(parent, QString::fromStdString(error));
+    return false;
 }
 
+// Writes the source, then the header; a header that cannot be written puts
+// the source back as it was (or removes it when it was not there), so that
+// the pair is written whole or not at all.
+bool WriteSourceAndHeader(QWidget* parent, const std::string& sourcePath, const GameExportTexts& texts,
+                          const std::string& headerPath) {
+    std::string before, ignored;
+    const bool existed = QFileInfo::exists(QString::fromStdString(sourcePath));
+    if (existed && !ReadWholeFile(sourcePath, before, &ignored)) {
+        ShowWarning(parent, QString::fromStdString(ignored));
+        return false;
+    }
+    if (!WriteExport(parent, sourcePath, texts.source)) return false;
+    std::string error;
+    if (WriteFileAtomically(headerPath, texts.header, &error)) return true;
+    if (existed)
+        WriteFileAtomically(sourcePath, before, &ignored);
+    else
+        std::remove(sourcePath.c_str());
+    ShowWarning(parent, QString::fromStdString(error));
+    return false;
+}
+
+QString Path(const std::string& path) { return QString::fromStdString(path); }
+
 }  // namespace
+
+void MainWindow::showWritten(const QString& text) {
+    QStatusBar* bar = statusBar();
+    if (bar->objectName().isEmpty()) {
+        bar->setObjectName(QStringLiteral("statusBar"));
+        bar->setSizeGripEnabled(false);
+        connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& message) {
+            if (message.isEmpty()) bar->hide();
+        });
+    }
+    bar->show();
+    bar->showMessage(text, kWrittenMessageMs);
+}
 
 void MainWindow::exportToC() {
     if (!Export2C(this, sharedPaths_) || sharedPaths_.CPath.empty()) return;
@@ -28,12 +73,38 @@ void MainWindow::exportToC() {
     options.encoding = sharedPaths_.RleFlag ? TableEncoding::Rle : TableEncoding::Plain;
     options.startLine = sharedPaths_.StartLine;
     options.endLine = sharedPaths_.EndLine;
-    WriteExport(this, sharedPaths_.CPath, CSourceText(session_.set, options, rleBuffers_));
+    if (WriteExport(this, sharedPaths_.CPath, CSourceText(session_.set, options, rleBuffers_)))
+        showWritten(QStringLiteral("C file written: %1").arg(Path(sharedPaths_.CPath)));
 }
 
 void MainWindow::exportToAsm() {
     if (!Export2ASM(this, sharedPaths_) || sharedPaths_.AsmPath.empty()) return;
-    WriteExport(this, sharedPaths_.AsmPath, AsmSourceText(session_.set));
+    if (WriteExport(this, sharedPaths_.AsmPath, AsmSourceText(session_.set)))
+        showWritten(QStringLiteral("ASM file written: %1").arg(Path(sharedPaths_.AsmPath)));
+}
+
+void MainWindow::exportForGame() {
+    GameExportOptions options;
+    if (!ChooseGameExport(this, gamePath_, options) || gamePath_.empty()) return;
+    if (!options.header) {
+        if (WriteExport(this, gamePath_, GameExportText(session_.set, options, {}, rleBuffers_).source))
+            showWritten(QStringLiteral("%1 file written: %2")
+                            .arg(options.language == GameLanguage::C ? QStringLiteral("C") : QStringLiteral("ASM"),
+                                 Path(gamePath_)));
+        return;
+    }
+    const std::string headerPath = HeaderPathFor(gamePath_);
+    if (IsSameOutput(headerPath, gamePath_)) {
+        ShowWarning(this, QStringLiteral("Cannot export: the header %1 and the C file are one file.").arg(Path(headerPath)));
+        return;
+    }
+    const QFileInfo header(Path(headerPath));
+    if (header.isFile() && header.size() > 0 &&
+        !AskYesNo(this, QStringLiteral("Do you want to replace the header file %1?").arg(Path(headerPath))))
+        return;
+    const GameExportTexts texts = GameExportText(session_.set, options, headerPath, rleBuffers_);
+    if (WriteSourceAndHeader(this, gamePath_, texts, headerPath))
+        showWritten(QStringLiteral("C file and header written: %1, %2").arg(Path(gamePath_), Path(headerPath)));
 }
 
 }  // namespace tavik

@@ -1,5 +1,5 @@
-// The File menu's Import Image: the chooser hands back a PNG, Qt's reader
-// decodes it and the core's importer (the same as tavik-cli's) replaces the
+// The File menu's Import Image: the chooser hands back a picture of any
+// format the installed Qt reads, Qt's reader decodes it and the core's importer (the same as tavik-cli's) replaces the
 // name, pattern and colour tables as one undo step.
 #include "editor/MainWindow.h"
 #include "files/ChooserDialog.h"
@@ -13,9 +13,9 @@ namespace {
 
 ChooserOptions ImportImageOptions() {
     return OpenChooserOptions(
-        QStringLiteral("ImportImageFile"), QStringLiteral("Import Image"), QStringLiteral("*.png"),
-        [](const QString& path) { return QString::fromStdString(PngFileRefusal(path.toStdString())); },
-        QStringLiteral("Illegal PNG file"));
+        QStringLiteral("ImportImageFile"), QStringLiteral("Import Image"), PictureNamePatterns(),
+        [](const QString& path) { return QString::fromStdString(PictureFileRefusal(path.toStdString())); },
+        QStringLiteral("Illegal picture file"));
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ void MainWindow::importImage() {
     if (!RunChooser(ImportImageOptions(), sharedPaths_.PngPath, this)) return;
     picture::RgbaImage image;
     std::string error;
-    if (!ReadPngPicture(sharedPaths_.PngPath, image, &error)) {
+    if (!ReadPicture(sharedPaths_.PngPath, image, &error)) {
         ShowWarning(this, QString::fromStdString(error));
         return;
     }

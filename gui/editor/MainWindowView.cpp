@@ -1,5 +1,6 @@
-// The View menu: the zoom of the whole window and the drawing aids (Connect
-// Strokes, Ctrl+Click Picks, Grid), remembered only when chosen in the menu.
+// The View menu: the zoom of the whole window, the drawing aids (Connect
+// Strokes, Ctrl+Click Picks, Grid) and the choice of the desktop's file
+// dialogs, remembered only when chosen in the menu.
 
 #include <QActionGroup>
 #include <QLayout>
@@ -13,6 +14,7 @@
 #include "editor/MainWindow.h"
 #include "editor/SpriteOps.h"
 #include "editor/StrokeLine.h"
+#include "files/ChooserDialog.h"
 #include "view/SurfaceWidget.h"
 #include "view/Zoom.h"
 
@@ -26,6 +28,7 @@ constexpr char kZoomKey[] = "View/zoom";
 constexpr char kConnectKey[] = "View/relierTraits";
 constexpr char kPicksKey[] = "View/ctrlPique";
 constexpr char kGridKey[] = "View/grille";
+constexpr char kSystemDialogsKey[] = "View/dialoguesSysteme";
 
 }  // namespace
 
@@ -73,6 +76,14 @@ void MainWindow::buildViewMenu(QMenuBar* bar) {
     relierTraits_ = addOption("relierTraits", QStringLiteral("&Connect Strokes"), kConnectKey);
     ctrlPique_ = addOption("ctrlPique", QStringLiteral("Ctrl+Click &Picks"), kPicksKey);
     grille_ = addOption("grille", QStringLiteral("&Grid"), kGridKey);
+    view->addSeparator();
+    dialoguesSysteme_ = view->addAction(QStringLiteral("Use the System's File Dialogs"));
+    dialoguesSysteme_->setObjectName(QStringLiteral("dialoguesSysteme"));
+    dialoguesSysteme_->setCheckable(true);
+    connect(dialoguesSysteme_, &QAction::triggered, this, [](bool checked) {
+        ViewSettings().setValue(QString::fromLatin1(kSystemDialogsKey), checked);
+        SetSystemFileDialogs(checked);
+    });
     ecran_->setGrid(8);       // between the screen's cells
     caractere_->setGrid(10);  // between the character's pixels
     sprite_->setGrid(8);      // between the sprite's pixels
@@ -86,6 +97,8 @@ void MainWindow::readViewSettings() {
     ctrlPique_->setChecked(settings.value(QString::fromLatin1(kPicksKey), false).toBool());
     grille_->setChecked(settings.value(QString::fromLatin1(kGridKey), false).toBool());
     applyGrid();
+    dialoguesSysteme_->setChecked(settings.value(QString::fromLatin1(kSystemDialogsKey), false).toBool());
+    SetSystemFileDialogs(dialoguesSysteme_->isChecked());
     int k = std::clamp(settings.value(QString::fromLatin1(kZoomKey), 1).toInt(), kMinZoom, kMaxZoom);
     while (k > kMinZoom && !zoomFits(k)) --k;  // a remembered zoom the screen no longer holds
     if (k != zoom_) setZoom(k);
@@ -100,12 +113,14 @@ void MainWindow::applyGrid() {
     for (SurfaceWidget* view : {ecran_, caractere_, sprite_}) view->setGridShown(gridShown());
 }
 
-bool MainWindow::zoomFits(int k) const {
+bool MainWindow::zoomFits(int k) const { return zoomFits(k, spritePanelShown()); }
+
+bool MainWindow::zoomFits(int k, bool spritePanel) const {
     const QRect area = AvailableArea(this);
     if (area.isEmpty()) return k == kMinZoom;
     // The frame the window system adds stays; the client area and the menu bar grow k times.
     const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    const int clientWidth = spritePanelShown() ? kClientWidthShown : kClientWidthHidden;
+    const int clientWidth = spritePanel ? kClientWidthShown : kClientWidthHidden;
     const int menuHeight = (menuBar()->sizeHint().height() + zoom_ - 1) / zoom_;
     const QSize outer(k * clientWidth + frame.width(), k * (kClientHeight + menuHeight) + frame.height());
     return outer.width() <= area.width() && outer.height() <= area.height();
@@ -135,12 +150,31 @@ void MainWindow::setZoom(int k) {
     const QPoint topLeft = pos();
     const bool shown = isVisible();
     zoom_ = k;
+    zoomBeforePanel_ = 0;  // a zoom set now stands when the sprite panel goes
     SetDialogZoom(k);
     ApplyZoom(this, k);
     setSpritePanelShown(spritePanelShown());  // the client area's fixed size, k times, and the zoom items
     layout()->activate();                      // the window takes its new size now
     if (shown && pos() != topLeft) move(topLeft);
     update();
+}
+
+void MainWindow::showSpritePanel(bool shown) {
+    if (shown == spritePanelShown()) return;
+    if (shown) {
+        // Lowered before the panel shows, so the window never outgrows the screen.
+        int k = zoom_;
+        while (k > kMinZoom && !zoomFits(k, true)) --k;
+        if (const int before = zoom_; k != before) {
+            setZoom(k);
+            zoomBeforePanel_ = before;
+        }
+        setSpritePanelShown(true);
+        return;
+    }
+    const int before = zoomBeforePanel_;
+    setSpritePanelShown(false);
+    if (before != 0) setZoom(before);
 }
 
 bool MainWindow::continuesTrail(const StrokeTrail& trail, bool acts, bool press, unsigned buttons) const {

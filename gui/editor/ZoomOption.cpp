@@ -28,4 +28,19 @@ ZoomOption TakeZoomOption(const QStringList& arguments) {
     return option;
 }
 
+QString UnknownOptionError(const QStringList& rest, bool afterQt) {
+    for (const QString& argument : rest) {
+        if (argument.size() < 2 || argument[0] != QLatin1Char('-')) continue;
+        const bool alone = argument == QLatin1String("--help") || argument == QLatin1String("-h") || argument == QLatin1String("--version");
+        QString what;
+        if (alone)
+            what = QStringLiteral("%1 takes no other arguments").arg(argument);
+        else if (afterQt || argument.startsWith(QLatin1String("--")))
+            what = QStringLiteral("unknown option '%1'").arg(argument);
+        if (!what.isEmpty())
+            return QStringLiteral("tavik: %1; usage: tavik [--zoom K] [FILE.dat] (see tavik --help)").arg(what);
+    }
+    return {};
+}
+
 }  // namespace tavik

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "model/GraphicsSet.h"
+#include "view/DialogButtons.h"
 #include "view/Fonts.h"
 #include "view/Labels.h"
 #include "view/Zoom.h"
@@ -59,7 +60,49 @@ int CaptionWidth(const QPushButton* button) {
 // The value as the range labels show it once it has moved: after one blank.
 QString MovedValueText(int value) { return QStringLiteral(" %1").arg(value); }
 
+QCheckBox* AddRleBox(QWidget* parent, int y) {
+    auto* rle = new QCheckBox(QStringLiteral("Using RLE compression for the screen and pattern tables"), parent);
+    rle->setObjectName(QStringLiteral("RLE"));
+    rle->setGeometry(16, y, 401, 17);
+    return rle;
+}
+
 }  // namespace
+
+ScreenLineRange AddLineRange(QWidget* parent, int top, const SharedPaths& paths) {
+    // The captions take the small font, the values the window font (9.75
+    // points at 96 dpi); a caption wider than its place runs on to the right,
+    // where nothing lies before the scroll bars.
+    for (auto [name, text, geometry] : {std::tuple{"Label2", "Screen lines encoding range", QRect(16, top, 145, 17)},
+                                        {"Label3", "Start :", QRect(16, top + 24, 33, 17)},
+                                        {"Label4", "End :", QRect(16, top + 72, 33, 17)}}) {
+        QLabel* caption = AddLabel(parent, name, QString::fromLatin1(text), geometry);
+        caption->setFont(SmallWindowFont());
+        caption->resize(std::max(geometry.width(), caption->fontMetrics().horizontalAdvance(caption->text())), geometry.height());
+    }
+    ScreenLineRange range;
+    range.start = AddLineBar(parent, "HScroll1", top + 24, 0);
+    range.startValue = AddLabel(parent, "l_HScroll1", QStringLiteral("0"), {200, top + 48, 33, 17});
+    range.end = AddLineBar(parent, "HScroll2", top + 72, kScreenRows - 1);
+    range.endValue = AddLabel(parent, "l_HScroll2", QStringLiteral("23"), {200, top + 96, 33, 17});
+    for (QLabel* value : {range.startValue, range.endValue}) {
+        value->setAlignment(Qt::AlignCenter);
+        value->setFont(WindowFont());
+    }
+
+    QObject::connect(range.start, &QScrollBar::valueChanged, parent, [range](int value) {
+        if (range.end->value() < value) range.end->setValue(value);
+        range.startValue->setText(MovedValueText(value));
+    });
+    QObject::connect(range.end, &QScrollBar::valueChanged, parent, [range](int value) {
+        if (value < range.start->value()) range.start->setValue(value);
+        range.endValue->setText(MovedValueText(value));
+    });
+    // The stored range; a value that moves a bar shows in its label.
+    range.start->setValue(paths.StartLine);
+    range.end->setValue(paths.EndLine);
+    return range;
+}
 
 ChooserOptions Export2COptions() {
     ChooserOptions options = SaveChooserOptions(QStringLiteral("Export2C"), QStringLiteral("Export to C file"), QStringLiteral(".c"),
@@ -80,9 +123,7 @@ ChooserOptions Export2AsmOptions() {
 
 Export2CDialog::Export2CDialog(const SharedPaths& paths, QWidget* parent)
     : ChooserDialog(Export2COptions(), paths.CPath, parent) {
-    rle_ = new QCheckBox(QStringLiteral("Using RLE compression for the screen and pattern tables"), this);
-    rle_->setObjectName(QStringLiteral("RLE"));
-    rle_->setGeometry(16, 296, 401, 17);
+    rle_ = AddRleBox(this, 296);
 
     moreOptions_ = new QPushButton(QStringLiteral("More options ->"), this);
     moreOptions_->setObjectName(QStringLiteral("cmd_moreoptions"));
@@ -96,35 +137,12 @@ Export2CDialog::Export2CDialog(const SharedPaths& paths, QWidget* parent)
     connect(moreOptions_, &QPushButton::clicked, this, &Export2CDialog::showMoreOptions);
 
     // Below the client area until "More options ->" makes the window taller.
-    // The captions take the small font, the values the window font (9.75
-    // points at 96 dpi); a caption wider than its place runs on to the right,
-    // where nothing lies before the scroll bars.
-    for (auto [name, text, geometry] : {std::tuple{"Label2", "Screen lines encoding range", QRect(16, 392, 145, 17)},
-                                        {"Label3", "Start :", QRect(16, 416, 33, 17)},
-                                        {"Label4", "End :", QRect(16, 464, 33, 17)}}) {
-        QLabel* caption = AddLabel(this, name, QString::fromLatin1(text), geometry);
-        caption->setFont(SmallWindowFont());
-        caption->resize(std::max(geometry.width(), caption->fontMetrics().horizontalAdvance(caption->text())), geometry.height());
-    }
-    start_ = AddLineBar(this, "HScroll1", 416, 0);
-    startValue_ = AddLabel(this, "l_HScroll1", QStringLiteral("0"), {200, 440, 33, 17});
-    end_ = AddLineBar(this, "HScroll2", 464, kScreenRows - 1);
-    endValue_ = AddLabel(this, "l_HScroll2", QStringLiteral("23"), {200, 488, 33, 17});
-    for (QLabel* value : {startValue_, endValue_}) {
-        value->setAlignment(Qt::AlignCenter);
-        value->setFont(WindowFont());
-    }
-
-    connect(start_, &QScrollBar::valueChanged, this, &Export2CDialog::onStartMoved);
-    connect(end_, &QScrollBar::valueChanged, this, &Export2CDialog::onEndMoved);
-    // The stored range; a value that moves a bar shows in its label.
-    start_->setValue(paths.StartLine);
-    end_->setValue(paths.EndLine);
+    range_ = AddLineRange(this, 392, paths);
 }
 
 bool Export2CDialog::rle() const { return rle_->isChecked(); }
-int Export2CDialog::startLine() const { return start_->value(); }
-int Export2CDialog::endLine() const { return end_->value(); }
+int Export2CDialog::startLine() const { return range_.start->value(); }
+int Export2CDialog::endLine() const { return range_.end->value(); }
 
 void Export2CDialog::showMoreOptions() {
     moreOptions_->setEnabled(false);
@@ -133,23 +151,45 @@ void Export2CDialog::showMoreOptions() {
     resize(width(), ZoomOf(this) * (kMoreOptionsOuterHeight - frame));
 }
 
-void Export2CDialog::onStartMoved(int value) {
-    if (end_->value() < value) end_->setValue(value);
-    startValue_->setText(MovedValueText(value));
+Export2COptionsDialog::Export2COptionsDialog(const SharedPaths& paths, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Export2COptions"));
+    setWindowTitle(QStringLiteral("Export to C file"));
+    setFont(WindowFont());  // in pixels, like the fixed layout
+    setModal(true);
+    setFixedSize(433, 209);
+    rle_ = AddRleBox(this, 16);
+    range_ = AddLineRange(this, 48, paths);
+    AddOkCancel(this, {256, 176});
 }
 
-void Export2CDialog::onEndMoved(int value) {
-    if (value < start_->value()) start_->setValue(value);
-    endValue_->setText(MovedValueText(value));
-}
+bool Export2COptionsDialog::rle() const { return rle_->isChecked(); }
+int Export2COptionsDialog::startLine() const { return range_.start->value(); }
+int Export2COptionsDialog::endLine() const { return range_.end->value(); }
 
-bool Export2C(QWidget* parent, SharedPaths& paths) {
-    Export2CDialog dialog(paths, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    paths.CPath = dialog.chosenPath().toStdString();
+namespace {
+
+template <typename Dialog>
+void StoreExportChoices(const Dialog& dialog, SharedPaths& paths) {
     paths.RleFlag = dialog.rle();
     paths.StartLine = dialog.startLine();
     paths.EndLine = dialog.endLine();
+}
+
+}  // namespace
+
+bool Export2C(QWidget* parent, SharedPaths& paths) {
+    if (SystemFileDialogs()) {
+        // The desktop's dialog cannot hold the options: they come first.
+        Export2COptionsDialog options(paths, parent);
+        if (options.exec() != QDialog::Accepted || !RunChooser(Export2COptions(), paths.CPath, parent)) return false;
+        StoreExportChoices(options, paths);
+        return true;
+    }
+    Export2CDialog dialog(paths, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    paths.CPath = dialog.chosenPath().toStdString();
+    StoreExportChoices(dialog, paths);
     return true;
 }
 

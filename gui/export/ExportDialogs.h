@@ -16,6 +16,17 @@ namespace tavik {
 ChooserOptions Export2COptions();
 ChooserOptions Export2AsmOptions();
 
+// The range of screen lines to encode, Start never after End: the captions,
+// the two bars and their value labels, from top down, starting at
+// paths.StartLine and paths.EndLine.
+struct ScreenLineRange {
+    QScrollBar* start = nullptr;
+    QScrollBar* end = nullptr;
+    QLabel* startValue = nullptr;
+    QLabel* endValue = nullptr;
+};
+ScreenLineRange AddLineRange(QWidget* parent, int top, const SharedPaths& paths);
+
 // The C export's chooser adds the RLE box and, behind "More options ->", the
 // range of screen lines to encode, Start never after End.
 class Export2CDialog : public ChooserDialog {
@@ -35,15 +46,27 @@ public:
 
 private:
     void showMoreOptions();
-    void onStartMoved(int value);
-    void onEndMoved(int value);
 
     QCheckBox* rle_ = nullptr;
     QPushButton* moreOptions_ = nullptr;
-    QScrollBar* start_ = nullptr;
-    QScrollBar* end_ = nullptr;
-    QLabel* startValue_ = nullptr;
-    QLabel* endValue_ = nullptr;
+    ScreenLineRange range_;
+};
+
+// With the desktop's file dialogs, the C export's options come in a window
+// of their own before the file dialog: the RLE box (clear at the start, as
+// in the chooser), the line range, OK and Cancel.
+class Export2COptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit Export2COptionsDialog(const SharedPaths& paths, QWidget* parent = nullptr);
+
+    bool rle() const;
+    int startLine() const;
+    int endLine() const;
+
+private:
+    QCheckBox* rle_ = nullptr;
+    ScreenLineRange range_;
 };
 
 // On confirmation stores CPath, RleFlag, StartLine and EndLine.

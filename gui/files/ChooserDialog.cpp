@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include "files/PathRules.h"
 #include "view/Fonts.h"
 #include "view/MessageBoxes.h"
+#include "view/Zoom.h"
 
 namespace tavik {
 
@@ -30,6 +33,50 @@ QString StartFolder(const std::string& storedPath) {
 }
 
 const QString kRoot = QStringLiteral("/");
+
+bool systemFileDialogs = false;
+
+// The desktop's file dialog in the chooser's place: a save dialog appends the
+// extension and asks the chooser's replace question (never its own), an open
+// dialog refuses what the chooser's double click refuses; either is shown
+// again after a refusal or a No, as the chooser stays open.
+bool RunSystemFileDialog(const ChooserOptions& options, std::string& storedPath, QWidget* parent) {
+    QFileDialog dialog(parent, options.title, StartFolder(storedPath), options.pattern);
+    dialog.setObjectName(options.objectName);
+    // Room for its columns and its path at the window's zoom: the zoom
+    // enlarges its fonts, not the sizes it gave its window and columns.
+    const int k = ZoomOf(parent);
+    dialog.resize(QSize(640, 400) * k);
+    for (QHeaderView* header : dialog.findChildren<QHeaderView*>())
+        for (int i = 0; i < header->count(); ++i) header->resizeSection(i, header->sectionSize(i) * k);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (options.hasNameBox) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(options.extension.mid(1));  // without its dot
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    while (dialog.exec() == QDialog::Accepted) {
+        const QStringList selected = dialog.selectedFiles();
+        if (selected.isEmpty()) continue;
+        QString path = selected.front();
+        if (options.hasNameBox) {
+            path = FromStd(WithExtension(ToStd(path), ToStd(options.extension)));
+            const QFileInfo existing(path);
+            if (existing.isFile() && existing.size() > 0 && !AskYesNo(parent, options.replacePrompt)) continue;
+        } else if (options.refuseFile) {
+            if (const QString refusal = options.refuseFile(path); !refusal.isEmpty()) {
+                ShowWarning(parent, options.illegalMessage + QLatin1Char('\n') + refusal);
+                continue;
+            }
+        }
+        storedPath = ToStd(path);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -136,7 +183,7 @@ void ChooserDialog::fillFolders() {
 void ChooserDialog::fillFiles() {
     fileList_->clear();
     QDir dir(folder_);
-    dir.setNameFilters({options_.pattern});
+    dir.setNameFilters(options_.pattern.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     dir.setFilter(QDir::Files);  // no QDir::CaseSensitive: "GAME.DAT" matches "*.dat"
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     fileList_->addItems(dir.entryList());
@@ -218,10 +265,15 @@ ChooserOptions SaveChooserOptions(const QString& objectName, const QString& titl
     return options;
 }
 
-bool RunChooser(const ChooserOptions& options, std::string& storedPath, QWidget* parent) {
-    ChooserDialog dialog(options, storedPath, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    storedPath = ToStd(dialog.chosenPath());
+void SetSystemFileDialogs(bool on) { systemFileDialogs = on; }
+bool SystemFileDialogs() { return systemFileDialogs; }
+
+bool RunChooser(const ChooserOptions& options, std::string& storedPath, QWidget* parent, const ChooserFactory& makeChooser) {
+    if (systemFileDialogs) return RunSystemFileDialog(options, storedPath, parent);
+    const std::unique_ptr<ChooserDialog> dialog =
+        makeChooser ? makeChooser(storedPath) : std::make_unique<ChooserDialog>(options, storedPath, parent);
+    if (dialog->exec() != QDialog::Accepted) return false;
+    storedPath = ToStd(dialog->chosenPath());
     return true;
 }
 

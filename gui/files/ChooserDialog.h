@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QComboBox;
@@ -20,7 +21,7 @@ namespace tavik {
 struct ChooserOptions {
     QString objectName;
     QString title;
-    QString pattern;  // e.g. "*.dat", matched without regard to case
+    QString pattern;  // e.g. "*.dat", or several between blanks; matched without regard to case
     QSize clientSize;
     bool fixedSize = false;
     QSize fileListSize{161, 253};
@@ -95,8 +96,20 @@ private:
     QLineEdit* nameBox_ = nullptr;
 };
 
-// Shows a chooser modally; on a choice stores its full path in storedPath and
-// returns true. Closing it by its close control stores nothing.
-bool RunChooser(const ChooserOptions& options, std::string& storedPath, QWidget* parent);
+// Whether every file dialog is the desktop's own (View > Use the System's
+// File Dialogs); off unless set.
+void SetSystemFileDialogs(bool on);
+bool SystemFileDialogs();
+
+// Builds a chooser with controls of its own, starting from storedPath.
+using ChooserFactory = std::function<std::unique_ptr<ChooserDialog>(const std::string& storedPath)>;
+
+// The one place that decides which file dialog is shown: the desktop's own
+// (QFileDialog) when system file dialogs are on, else a chooser, the one
+// makeChooser builds when given. Either is shown modally, with the same
+// pattern, extension, refusal and replace question; on a choice it stores
+// the full path in storedPath and returns true. Closing or cancelling it
+// stores nothing.
+bool RunChooser(const ChooserOptions& options, std::string& storedPath, QWidget* parent, const ChooserFactory& makeChooser = {});
 
 }  // namespace tavik

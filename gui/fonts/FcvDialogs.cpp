@@ -46,10 +46,9 @@ void OpenFcvFileDialog::PreviewFcvFile(const QString& path) {
 }
 
 bool OpenFCVFile(QWidget* parent, SharedPaths& paths) {
-    OpenFcvFileDialog dialog(paths.FcvPath, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    paths.FcvPath = dialog.chosenPath().toStdString();
-    return true;
+    // The desktop's dialog, when it is shown instead, has no preview.
+    return RunChooser(OpenFcvFileOptions(), paths.FcvPath, parent,
+                      [parent](const std::string& storedPath) { return std::make_unique<OpenFcvFileDialog>(storedPath, parent); });
 }
 
 bool SaveAsFCVFile(QWidget* parent, SharedPaths& paths) { return RunChooser(SaveAsFcvFileOptions(), paths.FcvPath, parent); }

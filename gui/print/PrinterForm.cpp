@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPushButton>
+#include <QStringList>
 #include <memory>
 
 #include "files/FileIo.h"
@@ -72,15 +73,18 @@ PrinterForm::PrinterForm(SheetQueries queries, SharedPaths& paths, QWidget* pare
 
 void PrinterForm::print() {
     const int index = paperSize_->currentIndex();
-    if (index < 0) return;  // no paper size chosen: nothing happens
+    // What is missing is said, and the window stays for the user to choose it.
+    QStringList missing;
+    if (index < 0) missing << QStringLiteral("select a paper size");
+    if (!pattern_->isChecked()) missing << QStringLiteral("tick \"%1\"").arg(pattern_->text());
+    if (!missing.isEmpty()) {
+        ShowWarning(this, QStringLiteral("Nothing was printed: %1.").arg(missing.join(QStringLiteral(" and "))));
+        return;
+    }
     const int code = paperSize_->itemData(index).toInt();
     SheetPaper paper = SheetPaper::Letter;
     for (const PaperInfo& info : kSheetPapers)
         if (info.code == code) paper = info.paper;
-    if (!pattern_->isChecked()) {  // nothing to print
-        accept();
-        return;
-    }
     QString error;
     const PrinterAccess* access = OpenPrinterAccess(&error);  // opened already with the window
     if (!access) {
@@ -106,8 +110,10 @@ bool PrinterForm::saveAsPdf(SheetPaper paper) {
     std::string error;
     if (pdf.isEmpty())
         error = "Cannot draw the print sheet";
-    else if (WriteFileAtomically(paths_.PdfPath, std::string(pdf.constData(), std::size_t(pdf.size())), &error))
+    else if (WriteFileAtomically(paths_.PdfPath, std::string(pdf.constData(), std::size_t(pdf.size())), &error)) {
+        emit pdfWritten(QString::fromStdString(paths_.PdfPath));
         return true;
+    }
     ShowWarning(this, QString::fromStdString(error));
     return false;
 }

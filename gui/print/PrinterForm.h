@@ -2,8 +2,10 @@
 // The print window PrinterForm: the paper size, the "character pattern
 // table" box and "Print". It prints the sheet to the default printer; where
 // there is none it offers to save the same pages as a PDF file, named
-// through the PDF chooser (SharedPaths::PdfPath). The printers are reached
-// through the print module (PrinterAccess.h), which the caller has opened.
+// through the PDF chooser (SharedPaths::PdfPath). Without a paper size or
+// the box ticked it says what is missing and stays open. The printers are
+// reached through the print module (PrinterAccess.h), which the caller has
+// opened.
 
 #include <QDialog>
 #include <functional>
@@ -33,6 +35,10 @@ class PrinterForm : public QDialog {
     Q_OBJECT
 public:
     PrinterForm(SheetQueries queries, SharedPaths& paths, QWidget* parent = nullptr);
+
+signals:
+    // The sheet went to this PDF file.
+    void pdfWritten(const QString& path);
 
 private:
     void print();

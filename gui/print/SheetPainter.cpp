@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "files/OutputMark.h"
 #include "view/RasterImage.h"
 
 namespace tavik {
@@ -83,7 +84,9 @@ QByteArray PatternSheetPdf(SheetPaper paper, const SheetQueries& queries) {
     if (!buffer.open(QIODevice::WriteOnly)) return {};
     {
         QPdfWriter writer(&buffer);
-        writer.setCreator(QStringLiteral("TAVIK " TAVIK_VERSION));
+        // The mark by which print knows its own sheet: Qt writes the Info
+        // dictionary, Creator in it, as the file's first object.
+        writer.setCreator(QString::fromUtf8(kOutputMark.data(), qsizetype(kOutputMark.size())));
         writer.setTitle(QString::fromLatin1(kSheetTitle));
         SetUpSheetPage(writer, paper);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);

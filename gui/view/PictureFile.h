@@ -1,13 +1,15 @@
 #pragma once
-// Reading a PNG picture for the importer: decoded by Qt's image reader into
-// the core's plain RGBA pixels. Header-only and widget-free, so tavik-cli
-// uses it too.
+// Reading a picture for the importer, in any format the installed Qt reads
+// (PNG, JPEG, BMP, GIF and what its plugins add): decoded by Qt's image
+// reader into the core's plain RGBA pixels. Header-only and widget-free, so
+// tavik-cli uses it too.
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
@@ -18,31 +20,60 @@
 
 namespace tavik {
 
-// Opens the file and checks its PNG signature: empty when it may be decoded,
-// else the path and the reason.
-inline std::string OpenPngFile(QFile& file, const std::string& path) {
+// Whether the file begins with the PNG signature (false when it cannot be read).
+inline bool HasPngSignature(QFile& file) {
+    return file.peek(qint64(kPngSignature.size())) == QByteArray(kPngSignature.data(), qsizetype(kPngSignature.size()));
+}
+inline bool HasPngSignature(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) && HasPngSignature(file);
+}
+
+// "*.bmp *.gif *.jpeg *.jpg *.png ...": a name pattern for each format the
+// installed Qt reads.
+inline QString PictureNamePatterns() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    patterns.removeDuplicates();
+    patterns.sort();
+    return patterns.join(QLatin1Char(' '));
+}
+
+// The refusal of a file that holds no picture Qt reads.
+inline std::string NotAPictureRefusal(const std::string& path) {
+    return path + " is not a picture in a format this program reads (PNG, JPEG, BMP, GIF, ...)";
+}
+
+// Opens the file and tells its format from its first bytes: "png" for the
+// PNG signature (told without asking the plugins), else the format of the
+// first of Qt's readers that takes the content. Empty when it may be
+// decoded, else the path and the reason.
+inline std::string OpenPictureFile(QFile& file, const std::string& path, QByteArray& format) {
     // Qt has words of its own for a folder; the other reasons are the system's.
     if (QFileInfo(file).isDir()) return "Cannot read " + path + ": " + std::strerror(EISDIR);
     if (!file.open(QIODevice::ReadOnly)) return "Cannot read " + path + ": " + file.errorString().toStdString();
-    if (file.peek(qint64(kPngSignature.size())) != QByteArray(kPngSignature.data(), qsizetype(kPngSignature.size())))
-        return path + " is not a PNG picture";
+    format = HasPngSignature(file) ? QByteArray("png") : QImageReader::imageFormat(&file);
+    if (format.isEmpty()) return NotAPictureRefusal(path);
     return {};
 }
 
 // The check alone, as the import chooser asks it.
-inline std::string PngFileRefusal(const std::string& path) {
+inline std::string PictureFileRefusal(const std::string& path) {
     QFile file(QString::fromStdString(path));
-    return OpenPngFile(file, path);
+    QByteArray format;
+    return OpenPictureFile(file, path, format);
 }
 
 // The picture, or false with *error naming the path and the reason.
-inline bool ReadPngPicture(const std::string& path, picture::RgbaImage& out, std::string* error) {
+inline bool ReadPicture(const std::string& path, picture::RgbaImage& out, std::string* error) {
     QFile file(QString::fromStdString(path));
-    if (std::string refusal = OpenPngFile(file, path); !refusal.empty()) {
+    QByteArray format;
+    if (std::string refusal = OpenPictureFile(file, path, format); !refusal.empty()) {
         *error = std::move(refusal);
         return false;
     }
-    QImageReader reader(&file, "png");
+    QImageReader reader(&file, format);
     // Qt refuses to decode beyond its allocation limit, saying only that it
     // could not read the data; the size tells the user why.
     const QSize size = reader.size();
@@ -54,7 +85,8 @@ inline bool ReadPngPicture(const std::string& path, picture::RgbaImage& out, std
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        *error = "Cannot read the PNG picture " + path + ": " + reader.errorString().toStdString();
+        *error = "Cannot read the " + format.toUpper().toStdString() + " picture " + path + ": " +
+                 reader.errorString().toStdString();
         return false;
     }
     image = image.convertToFormat(QImage::Format_RGBA8888);

@@ -30,7 +30,7 @@ constexpr char kMargins[] = "tavikZoom1Margins";
 constexpr char kSpacing[] = "tavikZoom1Spacing";
 constexpr char kSpacerSize[] = "tavikZoom1Spacer";
 constexpr char kPixmap[] = "tavikZoom1Pixmap";
-constexpr char kMenuWidth[] = "tavikZoom1MenuWidth";
+constexpr char kMenuMinimum[] = "tavikZoom1MenuMinimum";
 
 QSize Times(QSize size, int k) {
     auto scale = [k](int v) { return v >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::min(v * k, QWIDGETSIZE_MAX); };
@@ -47,6 +47,32 @@ bool PlacesChildrenByHand(const QWidget* widget, const QWidget* root) {
     return qstrcmp(name, "QWidget") == 0 || qstrcmp(name, "QFrame") == 0 || qobject_cast<const QGroupBox*>(widget);
 }
 
+// The width a pop-up menu takes at zoom 1 with the items it holds now,
+// measured on the menu itself (a menu shown from the menu bar counts the
+// shortcut column, another may not), then put back at zoom k.
+int Zoom1MenuWidth(QMenu* menu, int k) {
+    const QFont zoom1 = menu->property(kFont).value<QFont>();
+    menu->setProperty(kZoom, 1);
+    menu->setMinimumWidth(menu->property(kMenuMinimum).toInt());
+    menu->setFont(zoom1);
+    const int width = menu->sizeHint().width();
+    menu->setFont(FontTimes(zoom1, k));
+    menu->setProperty(kZoom, k);
+    return width;
+}
+
+// A pop-up menu k times as wide as at zoom 1 with its current items. Its own
+// width, from the scaled font's rounded text widths and the margins the style
+// adds in pixels, falls short of the zoom-1 drawing enlarged, which elides
+// the widest item.
+void ScaleMenuWidth(QMenu* menu, int k) {
+    if (k == 1) {
+        menu->setMinimumWidth(menu->property(kMenuMinimum).toInt());
+        return;
+    }
+    menu->setMinimumWidth(k * Zoom1MenuWidth(menu, k));
+}
+
 // Keeps the fonts and pictures of a tree seen for the first time, before any
 // of them changes: a font that takes its size from its parent would otherwise
 // be read after the parent's had grown.
@@ -56,7 +82,11 @@ void RememberZoom1(QWidget* widget) {
         widget->setProperty(kOwnFont, widget->testAttribute(Qt::WA_SetFont));
         if (auto* label = qobject_cast<QLabel*>(widget); label && !label->pixmap().isNull())
             widget->setProperty(kPixmap, label->pixmap());
-        if (qobject_cast<QMenu*>(widget)) widget->setProperty(kMenuWidth, QSize(widget->minimumWidth(), widget->sizeHint().width()));
+        if (auto* menu = qobject_cast<QMenu*>(widget)) {
+            menu->setProperty(kMenuMinimum, menu->minimumWidth());
+            // An item's text may have grown since (the Undo item names its step).
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { ScaleMenuWidth(menu, ZoomOf(menu)); });
+        }
     }
     for (QObject* object : widget->children())
         if (auto* child = qobject_cast<QWidget*>(object)) RememberZoom1(child);
@@ -79,16 +109,6 @@ void ScaleFont(QWidget* widget, bool force, int k) {
         return;
     }
     widget->setFont(FontTimes(zoom1, k));
-}
-
-// A pop-up menu k times as wide as at zoom 1. Its own width, from the
-// scaled font's rounded text widths, can fall a pixel short of what the
-// style then draws, which elides the widest item.
-void ScaleMenuWidth(QWidget* widget, int k) {
-    const QVariant zoom1 = widget->property(kMenuWidth);
-    if (!zoom1.isValid()) return;
-    const QSize minimumAndHint = zoom1.toSize();
-    widget->setMinimumWidth(k == 1 ? minimumAndHint.width() : minimumAndHint.height() * k);
 }
 
 void ScaleSizeLimits(QWidget* widget, int k) {
@@ -134,7 +154,7 @@ void Visit(QWidget* widget, QWidget* root, bool placedByHand, int k) {
     const bool window = widget->isWindow();
     ScaleFont(widget, widget == root || window, k);
     ScalePixmap(widget, k);
-    ScaleMenuWidth(widget, k);
+    if (auto* menu = qobject_cast<QMenu*>(widget)) ScaleMenuWidth(menu, k);
     if (placedByHand) {
         if (!widget->property(kGeometry).isValid()) widget->setProperty(kGeometry, widget->geometry());
         const QRect zoom1 = widget->property(kGeometry).toRect();

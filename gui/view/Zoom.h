@@ -3,7 +3,9 @@
 // geometry; ApplyZoom scales a widget tree by a whole factor from the zoom-1
 // values it remembers on first sight, so that a change of zoom is exact and
 // reversible. Dialogs are scaled as they are shown, by an application-wide
-// event filter: a dialog needs no code of its own for it.
+// event filter: a dialog needs no code of its own for it. A pop-up menu is k
+// times as wide as it is at zoom 1 with the items it holds, measured again
+// each time it is about to show.
 
 #include <QFont>
 #include <QRect>

@@ -39,9 +39,16 @@ void tavik_vram_fill(unsigned vram, byte value, unsigned n) __sdcccall(1);
 void tavik_vram_unrle(const byte *src, unsigned vram) __sdcccall(1);
 
 /* Unpacks a ZX0 stream to video RAM at vram. Back-references are read from
-   video RAM through a 32-byte buffer on the stack (48 bytes of stack in
-   all), so a stream may reach back any distance. */
+   video RAM through a 32-byte buffer on the stack (46 bytes of stack in
+   all), so a stream may reach back any distance. Also changes AF'. */
 void tavik_vram_unzx0(const byte *src, unsigned vram) __sdcccall(1);
+
+/* The same, faster: the last 256 bytes written are kept in ring, 256 bytes
+   of RAM at an address that is a multiple of 256 (e.g. 0x7000 on the
+   ColecoVision, the program's variables linked after it with
+   --data-loc 0x7100), and back-references up to 256 bytes are read from
+   there. 12 bytes of stack; also changes AF'. */
+void tavik_vram_unzx0_window(const byte *src, unsigned vram, byte *ring) __sdcccall(1);
 
 /* A map of metatiles, as the project export writes it: fill one from the
    exported arrays with a static initializer, in this order:
@@ -61,8 +68,9 @@ typedef struct tavik_map {
 /* Writes the 32 x 24 character window of the map whose top-left is map
    character (x, y) into the name table (TAVIK_VRAM_NAME); past the map's
    right or bottom edge the window shows character 0. Uses 52 bytes of stack
-   (the return address included), and must not be called from an interrupt handler that may have
-   interrupted a call of another tavik_map routine. */
+   (the return address included) and keeps AF'; must not be called from an
+   interrupt handler that may have interrupted a call of another tavik_map
+   routine. */
 void tavik_map_draw(const tavik_map *map, unsigned x, unsigned y) __sdcccall(1);
 
 /* Write one row (row 0 to 23: 32 characters) or one column (column 0 to 31:

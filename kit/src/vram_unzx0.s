@@ -3,302 +3,425 @@
 ; HL = src, DE = vram. Unpacks a ZX0 stream (version 2) into video RAM.
 ; Copies read their bytes back from video RAM through a buffer of 32 bytes
 ; on the stack (the stream may reach back 32,640 bytes; the console has 1 KB
-; of RAM).
+; of RAM): a chunk of up to 32 bytes is read, then written. A copy from 32
+; bytes back or less that overlaps its own output reads the pattern once,
+; repeats it in the buffer and writes it out as often as needed; a copy from
+; one byte back is a fill; two bytes from a new offset go through registers.
 ;
 ; Registers while unpacking: HL the stream, DE the write address with bit 14
 ; set (the write-mode flag of the control port), IX the last offset, A the
-; bit byte: shifted left, a 1 below its last bit tells when it is used up.
-; IX is kept on the stack. Changes AF, BC, DE, HL; takes 48 bytes of stack,
-; the return address included.
+; bit byte: shifted left, a 1 below its last bit tells when it is used up
+; (kept in A' while bytes are written). SP points at the buffer. Changes AF,
+; AF', BC, DE, HL; takes 46 bytes of stack, the return address included.
 	.module tavik_vram_unzx0
 	.include "tavik_ports.s"
+	.include "zx0_stream.inc"
 	.globl	_tavik_vram_unzx0
+	.globl	tavik_zx0_gamma, tavik_zx0_gamma_inverted
 	.area	_CODE
+
+BUFFER = 32
 
 _tavik_vram_unzx0::
 	push	ix
-	ld	ix, #1
+	ld	ix, #-BUFFER
+	add	ix, sp
+	ld	sp, ix			; the buffer
+	ld	ix, #1			; last offset
 	ld	a, d
 	and	#0x3F
 	or	#0x40
 	ld	d, a
 	ld	a, #0x80		; no bits left
+
+; Literals: gamma(L), then L bytes straight to video RAM.
 literals:
-	call	gamma			; BC = length
-	push	af
-	ld	a, e
+	ld	bc, #1
+	add	a, a
+	jr	z, literals_refill
+literals_bit:
+	call	nc, tavik_zx0_gamma		; BC = length
+	ex	af, af'
+	ld	a, e			; write address
 	out	(VDP_CTRL), a
 	ld	a, d
 	out	(VDP_CTRL), a
-	ex	(sp), hl		; wait after the address set-up
-	ex	(sp), hl
-literal:
-	ld	a, (hl)
-	out	(VDP_DATA), a
-	inc	hl
-	inc	de
-	dec	bc
-	ld	a, b
-	or	c
-	jr	nz, literal
-	pop	af
-	add	a, a			; next bit into carry
-	call	z, refill
-	jr	c, new_offset
-	call	gamma			; copy from the last offset
-	call	copy
-	add	a, a			; next bit into carry
-	call	z, refill
-	jr	nc, literals
-new_offset:
-	call	gamma_inverted		; BC = high part H, 256 ends the stream
+	ex	de, hl			; DE = destination after the block
+	add	hl, bc
+	ex	de, hl
+	ld	a, c
+	ld	c, #VDP_DATA
+	inc	b
 	dec	b
-	jr	z, done
-	push	af
-	dec	c
-	srl	c			; C = (H - 1) / 2, carry = (H - 1) mod 2
-	ld	a, (hl)
-	inc	hl
-	cpl
-	rra				; A = low byte of offset - 1, carry = not bit 0
-	ld	b, c
-	ld	c, a
-	inc	bc
-	push	bc
-	pop	ix			; flags kept
-	jr	c, long_copy
-	pop	af			; bit 0 was 1: length - 1 = 1
-	ld	bc, #2
-	jr	copy_new
-long_copy:
-	pop	af			; bit 0 was 0: more of the length code follows
-	call	gamma_digit
-	inc	bc
-copy_new:
-	call	copy
-	add	a, a			; next bit into carry
-	call	z, refill
-	jr	nc, literals
-	jr	new_offset
+	jr	nz, literals_long
+	ld	b, a
+literal:
+	outi
+	nop
+	jp	nz, literal
+literals_done:
+	ex	af, af'
+	ZX0_AFTER_LITERALS new_offset, copy
+
+literals_refill:
+	ZX0_REFILL literals_bit
+
+literals_long:				; A = length mod 256, B = length / 256
+	push	de
+	ld	d, b			; D = rounds of B, then 256, bytes
+	ld	b, a
+	or	a
+	jr	z, literals_round
+	inc	d
+literals_round:
+	outi
+	nop
+	jp	nz, literals_round
+	dec	d
+	jp	nz, literals_round
+	pop	de
+	jr	literals_done
+
+; Copy from a new offset.
+new_offset:
+	ZX0_NEW_OFFSET done, copy, copy_two
+
 done:
+	ld	hl, #BUFFER
+	add	hl, sp
+	ld	sp, hl
 	pop	ix
 	ret
 
-; A new bit byte when the last is used up (add a, a gave zero, the carry is
-; its closing 1): its top bit into carry, a 1 shifted in below.
-refill:
-	ld	a, (hl)
-	inc	hl
-	rla
-	ret
-
-; Interlaced Elias gamma code into BC.
-gamma:
-	ld	bc, #1
-gamma_next:
-	add	a, a			; next bit into carry
-	call	z, refill
-	ret	c
-gamma_value:
-	add	a, a			; next bit into carry
-	call	z, refill
-	rl	c
-	rl	b
-	jr	gamma_next
-gamma_digit:				; the code after a leading 0
-	ld	bc, #1
-	jr	gamma_value
-
-; The same code with its digits inverted.
-gamma_inverted:
-	ld	bc, #1
-inverted_next:
-	add	a, a			; next bit into carry
-	call	z, refill
-	ret	c
-	add	a, a			; next bit into carry
-	call	z, refill
-	ccf
-	rl	c
-	rl	b
-	jr	inverted_next
-
-; Copies BC bytes from IX bytes back, keeping A and HL. A chunk of up to
-; BUFFER bytes is read from video RAM into a buffer on the stack and written
-; out again; an offset up to BUFFER is a pattern that repeats, read once and
-; written for the whole length (one byte, offset 1, as a fill). Copies of
-; fewer than SHORT bytes go byte by byte, each read and written at once.
-BUFFER = 32
-SHORT = 6				; shorter copies go byte by byte
-copy:
-	push	af
+; Two bytes from BC bytes back (a new offset), the bit byte in A': read into
+; H and L, then written, the gaps between the accesses filled to 29 T-states.
+copy_two:
 	push	hl
-	ld	a, b			; short copies go byte by byte
-	or	a
-	jr	nz, copy_buffered
-	ld	a, c
-	cp	#SHORT
-	jr	nc, copy_buffered
-	push	ix
+	dec	bc
+	ld	a, b
+	or	c
+	jr	z, copy_two_fill
+	ld	a, e			; source = destination - offset
+	scf
+	sbc	a, c
+	ld	l, a
+	ld	a, d
+	sbc	a, b
+	and	#0x3F			; read mode
+	ld	h, a
+	ld	c, #VDP_CTRL
+	out	(c), l
+	out	(c), h			; the chip fetches the first byte
+	nop
+	nop
+	nop
+	nop
+	nop
+	in	a, (VDP_DATA)
+	ld	h, a
+	nop
+	nop
+	nop
+	nop
+	in	a, (VDP_DATA)
+	ld	l, a
+	out	(c), e			; write address
+	out	(c), d
+	ld	a, h
+	inc	de
+	inc	de
+	nop
+	out	(VDP_DATA), a
+	ld	a, l
 	pop	hl
-	ld	a, e
+	nop
+	out	(VDP_DATA), a
+	ex	af, af'
+	jp	copy_next
+copy_two_fill:				; from one byte back: the general way
+	pop	hl
+	ex	af, af'
+	ld	bc, #2
+	jp	copy
+
+; Copies BC bytes from IX bytes back. A copy of up to BUFFER bytes that does
+; not overlap its own output is read whole into the buffer, then written,
+; the bit byte kept in A'. Others go the general way, the stream and the bit
+; byte waiting on the stack above the buffer.
+copy:
+	ex	af, af'
+	push	hl			; the buffer at SP + 2
+	push	ix
+	pop	hl			; HL = offset
+	ld	a, b
+	or	a
+	jr	nz, copy_general
+	ld	a, c
+	cp	#BUFFER + 1
+	jr	nc, copy_general
+	inc	h
+	dec	h
+	jr	nz, copy_short
+	cp	l
+	jr	z, copy_short
+	jr	nc, copy_general	; longer than the offset
+copy_short:				; A = C = length
+	ld	b, a
+	ld	a, e			; source = destination - offset
 	sub	l
 	ld	l, a
 	ld	a, d
 	sbc	a, h
 	and	#0x3F			; read mode
 	ld	h, a
-copy_byte:
-	ld	a, l			; read address: the chip fetches the byte
-	out	(VDP_CTRL), a
-	ld	a, h
-	out	(VDP_CTRL), a
-	inc	hl
-	dec	bc
+	ld	c, #VDP_CTRL
+	out	(c), l
+	out	(c), h			; the chip fetches the first byte
 	ld	a, b
-	or	c			; Z after the last byte, kept to the loop test
-	in	a, (VDP_DATA)
-	push	af
-	ld	a, e			; write address
-	out	(VDP_CTRL), a
-	ld	a, d
-	out	(VDP_CTRL), a
-	inc	de
-	pop	af
-	nop
-	out	(VDP_DATA), a
-	jr	nz, copy_byte
-	pop	hl
-	pop	af
-	ret
-copy_buffered:
-	ld	hl, #-BUFFER
+	ld	hl, #2
 	add	hl, sp
-	ld	sp, hl			; the buffer
-copy_chunk:
-	ld	a, #BUFFER		; A = chunk = min(length, offset, BUFFER)
-	inc	b
-	dec	b
-	jr	nz, copy_length_done
-	cp	c
-	jr	c, copy_length_done
-	ld	a, c
-copy_length_done:
-	push	ix
-	pop	hl
-	inc	h
-	dec	h
-	jr	nz, copy_offset_done
-	cp	l
-	jr	c, copy_offset_done
-	ld	a, l
-copy_offset_done:
-	push	bc			; length, under the buffer's address
+	dec	c			; C = VDP_DATA
+copy_short_read:
+	ini
+	nop
+	jp	nz, copy_short_read
+	inc	c			; write address
+	out	(c), e
+	out	(c), d
 	ld	b, a
-	ld	c, a			; B = C = chunk
-	push	de
-	ex	de, hl
-	push	ix
-	pop	de
-	or	a
-	sbc	hl, de			; source = destination - offset
-	pop	de
-	res	6, h			; read mode
-	ld	a, l
-	out	(VDP_CTRL), a
-	ld	a, h
-	out	(VDP_CTRL), a		; the chip fetches the first byte
-	ld	hl, #2
-	add	hl, sp			; HL = buffer
-copy_read:
-	in	a, (VDP_DATA)
-	ld	(hl), a
-	inc	hl
-	djnz	copy_read
-	ld	a, e			; write address
-	out	(VDP_CTRL), a
-	ld	a, d
-	out	(VDP_CTRL), a
-	push	ix
-	pop	hl
-	inc	h
-	dec	h
-	jr	nz, copy_straight
-	ld	a, #BUFFER
-	cp	l
-	jr	nc, copy_pattern
-copy_straight:				; offset over BUFFER: write the chunk
-	ld	hl, #2
-	add	hl, sp
-	ld	b, c
-	ld	a, c
-	ld	c, #VDP_DATA
-copy_write:
-	outi
-	nop
-	jr	nz, copy_write
-	ld	h, b			; B = 0: HL = chunk
-	ld	l, a
-	ex	de, hl
-	add	hl, de			; destination + chunk
-	ex	de, hl
-	pop	bc
-	ld	a, c			; length - chunk
-	sub	l
-	ld	c, a
-	jr	nc, copy_straight_next
-	dec	b
-copy_straight_next:
-	ld	a, b
-	or	c
-	jr	nz, copy_chunk
-	jr	copy_done
-copy_pattern:				; offset up to BUFFER: repeat the C bytes read
-	pop	hl			; length
-	add	hl, de
-	push	hl			; the destination after the copy
-	or	a
-	sbc	hl, de
-	ex	de, hl			; DE = length
 	ld	hl, #2
 	add	hl, sp
 	dec	c
-	jr	z, copy_fill
-	inc	c
-	ld	b, c
-copy_pattern_byte:
-	ld	a, (hl)
-	out	(VDP_DATA), a
-	inc	hl
+copy_short_write:
+	outi
+	nop
+	jp	nz, copy_short_write
+	add	a, e			; destination + length
+	ld	e, a
+	adc	a, d
+	sub	e
+	ld	d, a
+	pop	hl
+	ex	af, af'
+	jp	copy_next
+copy_general:
+	ex	af, af'
+	push	af			; the buffer at SP + 4
+	ld	a, h
+	or	a
+	jr	nz, copy_chunk
+	ld	a, l
+	dec	a
+	jp	z, copy_fill
+	cp	#BUFFER
+	jr	nc, copy_chunk		; offset over BUFFER
+	inc	b
 	dec	b
-	jr	nz, copy_pattern_next
-	ld	b, c
-	ld	hl, #2
-	add	hl, sp
-copy_pattern_next:
-	dec	de
+	jp	nz, copy_pattern
+	cp	c
+	jp	c, copy_pattern		; offset up to the length
+; Chunks of min(length, BUFFER) bytes, none longer than the offset: each is
+; read whole, then written.
+copy_chunk:				; BC = length left, DE = destination
+	ld	a, #BUFFER		; A = chunk = min(length, BUFFER)
+	inc	b
+	dec	b
+	jr	nz, copy_chunk_size
+	cp	c
+	jr	c, copy_chunk_size
+	ld	a, c
+copy_chunk_size:
+	ld	h, a
+	ld	a, c			; length left - chunk
+	sub	h
+	ld	c, a
+	jr	nc, copy_chunk_left
+	dec	b
+copy_chunk_left:
+	push	bc			; the buffer at SP + 6
+	ld	b, h			; B = chunk
+	push	ix
+	pop	hl
+	ld	a, e			; source = destination - offset
+	sub	l
+	ld	l, a
 	ld	a, d
-	or	e
-	jr	nz, copy_pattern_byte
+	sbc	a, h
+	and	#0x3F			; read mode
+	ld	h, a
+	ld	c, #VDP_CTRL
+	out	(c), l
+	out	(c), h			; the chip fetches the first byte
+	ld	a, b
+	dec	c			; C = VDP_DATA
+	ld	hl, #6
+	add	hl, sp
+copy_read:
+	ini
+	nop
+	jp	nz, copy_read
+	inc	c			; write address
+	out	(c), e
+	out	(c), d
+	dec	c
+	ld	b, a
+	ld	hl, #6
+	add	hl, sp
+copy_write:
+	outi
+	nop
+	jp	nz, copy_write
+	add	a, e			; destination + chunk
+	ld	e, a
+	adc	a, d
+	sub	e
+	ld	d, a
+	pop	bc
+	ld	a, b
+	or	c
+	jr	nz, copy_chunk
+copy_done:
+	pop	af
+	pop	hl
+copy_next:
+	ZX0_AFTER_COPY literals, new_offset
+
+; One byte repeated: read once, written BC times.
+copy_fill:
+	ld	h, b
+	ld	l, c
+	add	hl, de
+	push	hl			; the destination after the copy
+	ld	h, d			; read address: destination - 1
+	ld	l, e
+	dec	hl
+	res	6, h
+	ld	a, c
+	ld	c, #VDP_CTRL
+	out	(c), l
+	out	(c), h			; the chip fetches the byte
+	ld	h, b			; H = rounds of B, then 256, bytes
+	ld	b, a			; B = length mod 256 (0 stands for 256)
+	or	a
+	jr	z, copy_fill_read
+	inc	h
+copy_fill_read:
+	in	a, (VDP_DATA)
+	out	(c), e			; write address
+	out	(c), d
 	pop	de
-	jr	copy_done
-copy_fill:				; one byte repeated
-	ld	a, (hl)
-	ld	b, e			; B = length mod 256 (0 stands for 256)
-	dec	de
-	inc	d			; D = rounds of B, then 256, bytes
+	nop
+	nop
 copy_fill_byte:
 	out	(VDP_DATA), a
 	nop
-	nop
-	djnz	copy_fill_byte
-	dec	d
-	jr	nz, copy_fill_byte
-	pop	de
-copy_done:
-	ld	hl, #BUFFER
+	dec	b
+	jp	nz, copy_fill_byte
+	dec	h
+	jp	nz, copy_fill_byte
+	jp	copy_done
+
+; An offset of 2 to BUFFER under the length: the offset's bytes are read once
+; and repeated in the buffer up to the length (at most the largest multiple
+; of the offset that fits), then written out in rounds.
+copy_pattern:				; L = offset, BC = length, DE = destination
+	push	bc			; the length, the buffer at SP + 6
+	ld	a, e			; source = destination - offset
+	sub	l
+	ld	c, a
+	ld	a, d
+	sbc	a, #0
+	and	#0x3F			; read mode
+	ld	b, l			; B = offset
+	ld	l, c
+	ld	h, a
+	ld	c, #VDP_CTRL
+	out	(c), l
+	out	(c), h			; the chip fetches the first byte
+	dec	c
+	ld	a, b			; A = offset
+	ld	hl, #6
 	add	hl, sp
-	ld	sp, hl
-	pop	hl
-	pop	af
-	ret
+copy_pattern_read:
+	ini
+	nop
+	jp	nz, copy_pattern_read
+	inc	c			; write address
+	out	(c), e
+	out	(c), d
+	; round = length when it fits the buffer, else the largest multiple
+	; of the offset that does
+	pop	hl			; HL = length
+	push	hl
+	ld	b, a			; B = offset
+	inc	h
+	dec	h
+	jr	nz, copy_pattern_multiple
+	ld	a, l
+	cp	#BUFFER + 1
+	jr	c, copy_pattern_round
+copy_pattern_multiple:
+	ld	a, b
+copy_pattern_add:
+	add	a, b
+	cp	#BUFFER + 1
+	jr	c, copy_pattern_add
+	sub	b
+copy_pattern_round:			; A = round, B = offset
+	push	de			; the destination, the buffer at SP + 8
+	push	af			; the round, the buffer at SP + 10
+	sub	b
+	jr	z, copy_pattern_repeated
+	ld	c, a			; repeat the offset's bytes: round - offset
+	ld	a, b
+	ld	b, #0
+	ld	hl, #10
+	add	hl, sp
+	ld	e, l
+	ld	d, h
+	add	a, e
+	ld	e, a
+	adc	a, d
+	sub	e
+	ld	d, a			; DE = buffer + offset
+	ldir
+copy_pattern_repeated:
+	pop	af			; A = round
+	pop	de			; DE = destination
+	pop	hl			; HL = length
+	push	hl
+	add	hl, de
+	ex	(sp), hl		; the destination after the copy; HL = length
+	ex	de, hl			; DE = length left
+	ld	c, #VDP_DATA
+copy_pattern_write:			; A = round
+	ld	h, a			; H = min(length left, round)
+	inc	d
+	dec	d
+	jr	nz, copy_pattern_size
+	cp	e
+	jr	c, copy_pattern_size
+	ld	h, e
+copy_pattern_size:
+	ld	l, a			; length left - H
+	ld	a, e
+	sub	h
+	ld	e, a
+	jr	nc, copy_pattern_left
+	dec	d
+copy_pattern_left:
+	ld	b, h
+	ld	a, l
+	ld	hl, #6
+	add	hl, sp
+copy_pattern_byte:
+	outi
+	nop
+	jp	nz, copy_pattern_byte
+	ld	l, a
+	ld	a, d
+	or	e
+	ld	a, l
+	jr	nz, copy_pattern_write
+	pop	de			; the destination after the copy
+	jp	copy_done

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "FifoReader.h"
 #include "files/DatFile.h"
 #include "files/FileKind.h"
+#include "files/OutputMark.h"
 #include "model/GraphicsSet.h"
 #include "view/Render.h"
 
@@ -182,19 +184,21 @@ TEST_F(CliTest, RendersToStandardOutput) {
 }
 
 // The extension names the format, in any case; no extension (whatever the
-// folder's name), a FIFO and standard output get PNG. Catches a format
-// written under another's name, a case-sensitive comparison, a lossy
-// writer for a lossless format, and a FIFO judged by its name.
+// folder's name), a FIFO and standard output get PNG, and every format but
+// BMP carries render's mark. Catches a format written under another's name,
+// a case-sensitive comparison, a lossy writer for a lossless format, a FIFO
+// judged by its name, and a mark missing or one that spoils the image.
 TEST_F(CliTest, RendersTheFormatItsExtensionNames) {
     const std::string png = run({"render", input_, "-"}).out;
     const QImage expected = DecodePng(png);
     ASSERT_FALSE(expected.isNull());
     fs::create_directory(file("pics.v2"));
     const struct { std::string name; FileKind kind; } cases[] = {
-        {"out.png", FileKind::Png}, {"OUT.PNG", FileKind::Png}, {"out.bmp", FileKind::Bmp}, {"out.Bmp", FileKind::Bmp},
-        {"out.ppm", FileKind::Ppm}, {"out.PPM", FileKind::Ppm}, {"out.jpg", FileKind::Jpeg}, {"out.JPG", FileKind::Jpeg},
-        {"out.jpeg", FileKind::Jpeg}, {"out.JPEG", FileKind::Jpeg}, {"out", FileKind::Png}, {"pics.v2/out", FileKind::Png},
-        {".hidden", FileKind::Png}, {"out.png.jpg", FileKind::Jpeg},
+        {"out.png", FileKind::RenderedPng},   {"OUT.PNG", FileKind::RenderedPng},   {"out.bmp", FileKind::Bmp},
+        {"out.Bmp", FileKind::Bmp},           {"out.ppm", FileKind::RenderedPpm},   {"out.PPM", FileKind::RenderedPpm},
+        {"out.jpg", FileKind::RenderedJpeg},  {"out.JPG", FileKind::RenderedJpeg},  {"out.jpeg", FileKind::RenderedJpeg},
+        {"out.JPEG", FileKind::RenderedJpeg}, {"out", FileKind::RenderedPng},       {"pics.v2/out", FileKind::RenderedPng},
+        {".hidden", FileKind::RenderedPng}, {"out.png.jpg", FileKind::RenderedJpeg},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,11 +209,15 @@ TEST_F(CliTest, RendersTheFormatItsExtensionNames) {
         EXPECT_EQ(KindOfBytes(bytes), c.kind);
         const QImage image = QImage::fromData(QByteArray(bytes.data(), qsizetype(bytes.size())));
         ASSERT_EQ(image.size(), QSize(256, 192));
-        if (c.kind != FileKind::Jpeg) {
+        if (c.kind != FileKind::RenderedJpeg) {
             EXPECT_TRUE(image.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32));
         }
-        if (c.kind == FileKind::Png) {
+        if (c.kind == FileKind::RenderedPng) {
             EXPECT_TRUE(bytes == png);
+        }
+        // Qt reads the PNG text and the JPEG comment back as the text they mark.
+        if (c.kind == FileKind::RenderedPng || c.kind == FileKind::RenderedJpeg) {
+            EXPECT_EQ(image.text("Software").toStdString(), kOutputMark);
         }
     }
 
@@ -220,6 +228,43 @@ TEST_F(CliTest, RendersTheFormatItsExtensionNames) {
     const Result toFifo = run({"render", input_, fifo});
     EXPECT_TRUE(reader.finish() == png);
     EXPECT_EQ(toFifo.code, 0) << toFifo.err;
+}
+
+// Another reader sees render's images whole and finds each mark where its
+// format keeps one: catches a chunk with a wrong CRC or length, a comment
+// segment or line that breaks the header. Skipped without ImageMagick.
+TEST_F(CliTest, ImageMagickReadsTheMarkedImages) {
+    if (std::system("command -v identify >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick's identify is not installed";
+    const std::string mark(kOutputMark);
+    const struct { const char* name; const char* format; std::string expected; } cases[] = {
+        {"out.png", "%m %w %h %[Software]", "PNG 256 192 " + mark},
+        {"out.jpg", "%m %w %h %c", "JPEG 256 192 Software: " + mark},
+        {"out.ppm", "%m %w %h %c", "PPM 256 192  " + mark + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run({"render", input_, file(c.name)}).code, 0);
+        const Result identified =
+            tavik::test_support::RunCli(dir_, {"-format", c.format, file(c.name)}, "", "identify");
+        EXPECT_EQ(identified.code, 0);
+        EXPECT_EQ(identified.out, c.expected);
+        EXPECT_EQ(identified.err, "");
+    }
+}
+
+// Another reader finds print's Creator: catches a mark our own reader would
+// take that a PDF reader does not. Skipped without pdfinfo.
+TEST_F(CliTest, PdfinfoReadsThePrintedCreator) {
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo is not installed";
+    ASSERT_EQ(run({"print", input_, file("sheet.pdf")}).code, 0);
+    const Result info = tavik::test_support::RunCli(dir_, {file("sheet.pdf")}, "", "pdfinfo");
+    EXPECT_EQ(info.code, 0) << info.err;
+    std::istringstream lines(info.out);
+    std::string creator;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("Creator:")) creator = line.substr(line.find_first_not_of(' ', 8));
+    EXPECT_EQ(creator, kOutputMark);
 }
 
 // Catches an unknown extension written as PNG (or as anything), and the
@@ -246,12 +291,12 @@ TEST_F(CliTest, RenderReplacesOnlyAnImageOfTheSameFormat) {
     const Result refused = run({"render", input_, file("old.jpg")});
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err,
-              "tavik-cli: " + file("old.jpg") + ": holds a PNG image, not a JPEG image; give --force to replace it\n");
+              "tavik-cli: " + file("old.jpg") + ": holds a rendered PNG image, not a JPEG image; give --force to replace it\n");
     EXPECT_TRUE(Slurp(file("old.jpg")) == png);
 
     ASSERT_EQ(run({"render", input_, file("old.jpg"), "--force"}).code, 0);
     const std::string jpeg = Slurp(file("old.jpg"));
-    EXPECT_EQ(KindOfBytes(jpeg), FileKind::Jpeg);
+    EXPECT_EQ(KindOfBytes(jpeg), FileKind::RenderedJpeg);
     const Result again = run({"render", input_, file("old.jpg"), "--view", "patterns"});
     EXPECT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(QImage(QString::fromStdString(file("old.jpg"))).size(), QSize(512, 128));

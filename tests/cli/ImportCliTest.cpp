@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "../common/PictureFixtures.h"
 #include "CliTestSupport.h"
 #include "files/DatFile.h"
 #include "model/GraphicsSet.h"
@@ -26,6 +30,15 @@ using tavik::test_support::Spit;
 using Result = tavik::test_support::CliResult;
 
 namespace {
+
+// The picture in a format Qt writes, at its best quality.
+std::string Encoded(const QImage& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, format, 100)) << format;
+    return bytes.toStdString();
+}
 
 GraphicsSet RandomSet(unsigned seed, int used) {
     std::mt19937 random(seed);
@@ -91,6 +104,43 @@ TEST_F(ImportCli, RenderImportRenderGivesTheSamePicture) {
     }
 }
 
+// Catches an importer that reads PNG alone, one that goes by the extension
+// rather than the content, and a format read with its colours changed: the
+// same picture as BMP and GIF imports to the bytes its PNG does, and so do
+// a JPEG and a JPEG named .png of a picture JPEG keeps.
+TEST_F(ImportCli, ReadsEveryPictureFormatQtReads) {
+    for (const char* format : {"png", "jpeg", "bmp", "gif"})
+        EXPECT_TRUE(QImageReader::supportedImageFormats().contains(format)) << format;
+    const struct {
+        const char* label;
+        std::vector<int> colours;
+        std::vector<std::pair<const char*, std::function<std::string(const QImage&)>>> files;
+    } cases[] = {
+        {"colours 1..15",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+         {{"pic.bmp", [](const QImage& p) { return Encoded(p, "BMP"); }}, {"pic.gif", test_support::GifBytes}}},
+        {"black, grey and white",
+         {1, 14, 15},
+         {{"pic.jpg", [](const QImage& p) { return Encoded(p, "JPEG"); }},
+          {"jpeg-named.png", [](const QImage& p) { return Encoded(p, "JPEG"); }}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Spit(file("in.dat"), DatFileBytes(test_support::BlocksSet(3, c.colours)));
+        ASSERT_EQ(run({"render", "in.dat", "pic.png", "--force"}), 0);
+        const QImage picture(QString::fromStdString(file("pic.png")));
+        ASSERT_FALSE(picture.isNull());
+        std::string err;
+        ASSERT_EQ(run({"import", "pic.png", "png.dat", "--force"}, &err), 0) << err;
+        for (const auto& [name, encode] : c.files) {
+            SCOPED_TRACE(name);
+            Spit(file(name), encode(picture));
+            ASSERT_EQ(run({"import", name, "out.dat", "--force"}, &err), 0) << err;
+            EXPECT_TRUE(Slurp(file("out.dat")) == Slurp(file("png.dat")));
+        }
+    }
+}
+
 // A failed import writes nothing and says why, exit 1; bad options exit 2.
 TEST_F(ImportCli, RefusalsWriteNothing) {
     Spit(file("text.png"), "not a picture\n");
@@ -104,7 +154,7 @@ TEST_F(ImportCli, RefusalsWriteNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {{"import", "text.png", "out.dat"}, 1, "text.png is not a PNG picture"},
+        {{"import", "text.png", "out.dat"}, 1, "text.png is not a picture in a format this program reads (PNG, JPEG, BMP, GIF, ...)"},
         {{"import", "broken.png", "out.dat"}, 1, "Cannot read the PNG picture"},
         {{"import", "missing.png", "out.dat"}, 1, "Cannot read missing.png"},
         {{"import", "large.png", "out.dat"}, 1, "The picture is 300 x 100 pixels"},

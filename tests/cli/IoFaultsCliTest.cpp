@@ -137,7 +137,7 @@ TEST_F(IoFaultsCli, InputFaultsNameTheFileAndWriteNothing) {
                 break;
             case Fault::Empty:
                 Spit(in, "");
-                message = k.signature ? in + " does not begin with \"" + k.signature + "\"" : in + " is not a PNG picture";
+                message = k.signature ? in + " does not begin with \"" + k.signature + "\"" : in + " is not a picture in a format this program reads (PNG, JPEG, BMP, GIF, ...)";
                 break;
             case Fault::Huge:
                 if (k.signature) {

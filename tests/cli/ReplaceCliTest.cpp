@@ -1,7 +1,13 @@
 // Which existing file each writing command of tavik-cli may replace: only one
-// of the kind it writes (told by content) or an empty one, any regular file
-// with --force; what is no regular file is written in place or refused.
+// of the kind it writes (told by content, and for render, print and rom by
+// their mark) or an empty one, any regular file with --force; what is no
+// regular file is written in place or refused.
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,13 +44,16 @@ using Result = tavik::test_support::CliResult;
 namespace {
 
 // A writing command: its arguments with "OUT" for the output, the kind it
-// writes, and what the refusal says it wants.
+// writes, what the refusal says it wants, and for a command that marks its
+// output (or render's BMP, which cannot be marked), the refusal of a file of
+// the same format without the mark.
 struct Writer {
     const char* name;
     std::vector<std::string> args;
     std::string out;
     FileKind writes;
     const char* wanted;
+    const char* unmarked = nullptr;
 };
 
 void PrintTo(const Writer& writer, std::ostream* os) { *os << writer.name; }
@@ -53,12 +63,35 @@ const Writer kWriters[] = {
     {"load_font", {"load-font", "in.dat", "builtin:1", "OUT"}, "out.dat", FileKind::Dat, "a graphics file"},
     {"import", {"import", "in.png", "OUT"}, "out.dat", FileKind::Dat, "a graphics file"},
     {"save_font", {"save-font", "in.dat", "OUT"}, "out.fcv", FileKind::Fcv, "a font file"},
-    {"render", {"render", "in.dat", "OUT"}, "out.png", FileKind::Png, "a PNG image"},
-    {"print", {"print", "in.dat", "OUT"}, "out.pdf", FileKind::Pdf, "a PDF document"},
+    {"render", {"render", "in.dat", "OUT"}, "out.png", FileKind::RenderedPng, "a PNG image",
+     "holds a PNG image not written by tavik-cli render"},
+    {"render_jpeg", {"render", "in.dat", "OUT"}, "out.jpg", FileKind::RenderedJpeg, "a JPEG image",
+     "holds a JPEG image not written by tavik-cli render"},
+    {"render_ppm", {"render", "in.dat", "OUT"}, "out.ppm", FileKind::RenderedPpm, "a PPM image",
+     "holds a PPM image not written by tavik-cli render"},
+    {"render_bmp", {"render", "in.dat", "OUT"}, "out.bmp", FileKind::Bmp, "a BMP image",
+     "holds a BMP image, which has no place for the mark of tavik-cli render"},
+    {"print", {"print", "in.dat", "OUT"}, "out.pdf", FileKind::PrintedPdf, "a PDF document",
+     "holds a PDF document not written by tavik-cli print"},
     {"export_c", {"export-c", "in.dat", "OUT"}, "out.c", FileKind::CExport, "an earlier export-c output"},
     {"export_asm", {"export-asm", "in.dat", "OUT"}, "out.asm", FileKind::AsmExport, "an earlier export-asm output"},
-    {"rom", {"rom", "in.dat", "OUT", "--machine", "coleco"}, "out.rom", FileKind::Cartridge, "a cartridge image"},
+    {"rom", {"rom", "in.dat", "OUT", "--machine", "coleco"}, "out.rom", FileKind::PreviewCartridge,
+     "a cartridge image", "holds a cartridge image not written by tavik-cli rom"},
 };
+
+// A picture of the user's own, as another program writes it: Qt's writer
+// with a Software text of its own.
+std::string UsersPicture(const char* format) {
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(0x336699);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setText("Software", "Photo Studio 2.1");
+    EXPECT_TRUE(writer.write(image)) << format;
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
 
 // An existing file of each kind (none of them what any command would write
 // from in.dat), and files of the user's own.
@@ -70,18 +103,26 @@ struct Existing {
 
 std::vector<Existing> ExistingFiles() {
     RleBuffers buffers;
+    // A game: its header, code, and padding to 8 KB.
+    std::string game = "\x55\xAA"s + std::string(1000, '\x01');
+    game.resize(8192, '\xFF');
     return {
         {"empty", "", FileKind::Empty},
         {"graphics file", DatFileBytes(GraphicsSet{}), FileKind::Dat},
         {"font file", FcvFileBytes(GraphicsSet{}, "OLD"), FileKind::Fcv},
         {"PNG", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR old"s, FileKind::Png},
+        {"user's PNG", UsersPicture("PNG"), FileKind::Png},
         {"BMP", "BM old"s, FileKind::Bmp},
         {"PPM", "P6\n1 1\n255\n\0\0\0"s, FileKind::Ppm},
+        {"user's PPM", "P6\n# scanned\n1 1\n255\n\0\0\0"s, FileKind::Ppm},
         {"JPEG", "\xFF\xD8\xFF\xE0 old"s, FileKind::Jpeg},
+        {"user's JPEG", UsersPicture("JPG"), FileKind::Jpeg},
         {"PDF", "%PDF-1.4\n% old\n", FileKind::Pdf},
+        {"user's PDF", "%PDF-1.4\n1 0 obj\n<<\n/Creator (Letter Writer 5)\n>>\nendobj\n", FileKind::Pdf},
         {"C export", CSourceText(GraphicsSet{}, {}, buffers), FileKind::CExport},
         {"assembler export", AsmSourceText(GraphicsSet{}), FileKind::AsmExport},
         {"cartridge", "\x55\xAA"s + std::string(1000, '\x01'), FileKind::Cartridge},
+        {"user's game", game, FileKind::Cartridge},
         {"user's C file", "/* my game */\n#include <coleco.h>\nint main(void) { return 0; }\n", FileKind::Other},
         {"note", "remember the milk\n", FileKind::Other},
     };
@@ -104,27 +145,52 @@ protected:
         Spit(file("in.dat"), DatFileBytes(set));
         ASSERT_EQ(run({"render", "in.dat", "in.png"}).code, 0);
     }
+
+    // What render, print and rom wrote earlier from another set: the files
+    // they replace as their own.
+    std::vector<Existing> earlierOutputs() {
+        Spit(file("other.dat"), DatFileBytes(NewGraphicsSet()));
+        const struct { const char* name; std::vector<std::string> args; FileKind kind; } outputs[] = {
+            {"rendered PNG", {"render", "other.dat", "earlier.png"}, FileKind::RenderedPng},
+            {"rendered JPEG", {"render", "other.dat", "earlier.jpg"}, FileKind::RenderedJpeg},
+            {"rendered PPM", {"render", "other.dat", "earlier.ppm"}, FileKind::RenderedPpm},
+            {"printed PDF", {"print", "other.dat", "earlier.pdf"}, FileKind::PrintedPdf},
+            {"preview cartridge", {"rom", "other.dat", "earlier.rom", "--machine", "msx"}, FileKind::PreviewCartridge},
+        };
+        std::vector<Existing> files;
+        for (const auto& output : outputs) {
+            EXPECT_EQ(run(output.args).code, 0) << output.name;
+            files.push_back({output.name, Slurp(file(output.args[2])), output.kind});
+            fs::remove(file(output.args[2]));
+        }
+        fs::remove(file("other.dat"));
+        return files;
+    }
 };
 
 }  // namespace
 
 // Catches a command that replaces a file of another kind (the user's C file,
-// a font file, a picture), refuses one of its own kind or an empty one,
+// a font file, a picture), a user's picture, PDF or game of the format it
+// writes (no mark, or a BMP), refuses one of its own kind or an empty one,
 // ignores --force, leaves the file half-changed, or names the wrong kinds.
 TEST_P(ReplaceCli, ReplacesOnlyItsOwnKindUnlessForced) {
     const Writer& writer = GetParam();
     const bool isNew = writer.writes == FileKind::Dat && writer.args.front() == "new";
-    for (const Existing& existing : ExistingFiles())
+    std::vector<Existing> existingFiles = ExistingFiles();
+    for (Existing& earlier : earlierOutputs()) existingFiles.push_back(std::move(earlier));
+    for (const Existing& existing : existingFiles)
         for (const bool force : {false, true}) {
             SCOPED_TRACE(std::string(existing.name) + (force ? ", --force" : ""));
+            ASSERT_EQ(KindOfBytes(existing.bytes), existing.kind);
             const std::string out = file(writer.out);
             Spit(out, existing.bytes);
             std::vector<std::string> args = WithOutput(writer, out);
             if (force) args.push_back("--force");
             const std::vector<std::string> before = listing();
             const Result result = run(args);
-            const bool replaced =
-                force || (!isNew && (existing.kind == writer.writes || existing.kind == FileKind::Empty));
+            const bool ownKind = existing.kind == writer.writes && writer.writes != FileKind::Bmp;
+            const bool replaced = force || (!isNew && (ownKind || existing.kind == FileKind::Empty));
             if (replaced) {
                 EXPECT_EQ(result.code, 0) << result.err;
                 EXPECT_EQ(result.err.find("tavik-cli: " + out), std::string::npos) << result.err;
@@ -134,10 +200,12 @@ TEST_P(ReplaceCli, ReplacesOnlyItsOwnKindUnlessForced) {
             } else {
                 EXPECT_EQ(result.code, 1);
                 // The last line (import reports its cells before).
+                const bool sameFormat = writer.unmarked && existing.kind == FormatOf(writer.writes);
                 const std::string refusal =
-                    isNew ? "tavik-cli: " + out + " already exists; give --force to replace it\n"
-                          : "tavik-cli: " + out + ": holds " + FileKindName(existing.kind) + ", not " + writer.wanted +
-                                "; give --force to replace it\n";
+                    isNew        ? "tavik-cli: " + out + " already exists; give --force to replace it\n"
+                    : sameFormat ? "tavik-cli: " + out + ": " + writer.unmarked + "; give --force to replace it\n"
+                                 : "tavik-cli: " + out + ": holds " + FileKindName(existing.kind) + ", not " +
+                                       writer.wanted + "; give --force to replace it\n";
                 EXPECT_TRUE(result.err.ends_with(refusal)) << result.err;
                 EXPECT_TRUE(Slurp(out) == existing.bytes);
             }
@@ -168,7 +236,7 @@ TEST_P(ReplaceCli, JudgesALinkByItsTarget) {
 
     if (writer.args.front() == "new") return;  // refuses whatever is there
     const Result again = run(WithOutput(writer, out));  // its own output now
-    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.code, writer.writes == FileKind::Bmp ? 1 : 0) << again.err;
     EXPECT_TRUE(fs::is_symlink(out));
 }
 

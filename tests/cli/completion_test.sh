@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/files" "$work/files/sub" "$work/files/sub folder"
 cd "$work/files" || exit 1
-touch a.dat B.DAT c.png d.fcv e.txt f.Jpg g.bmp h.pdf i.c j.h k.asm l.S m.rom "n m.dat" o.ppm p.jpeg r.z80 \
+touch a.dat B.DAT c.png d.fcv e.txt f.Jpg g.bmp h.pdf i.c j.h k.asm l.S m.rom "n m.dat" o.ppm p.jpeg r.z80 s.GIF \
     sub/q.dat sub/r.txt
 
 failures=0
@@ -139,7 +139,7 @@ cases=(
     "tavik-cli export-asm a.dat  => k.asm;l.S;r.z80;sub;sub folder;-o filenames"
     "tavik-cli save-font a.dat  => d.fcv;sub;sub folder;-o filenames"
     "tavik-cli rom a.dat  => m.rom;sub;sub folder;-o filenames"
-    "tavik-cli import  => c.png;sub;sub folder;-o filenames"
+    "tavik-cli import  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;s.GIF;sub;sub folder;-o filenames"
     "tavik-cli import c.png  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
     "tavik-cli load-font a.dat d.fcv  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
     "tavik-cli export-c a.dat i.c  => --rle;--zx0;--lines;--const;--prefix;--header;--force;--help"
@@ -179,7 +179,7 @@ cases=(
     "tavik-cli save-font --name X a.dat  => d.fcv;sub;sub folder;-o filenames"
     "tavik-cli import --dither  => none;ordered;diffusion"
     "tavik-cli import --base  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
-    "tavik-cli import --base a.dat --chars 0-9  => c.png;sub;sub folder;-o filenames"
+    "tavik-cli import --base a.dat --chars 0-9  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;s.GIF;sub;sub folder;-o filenames"
     "tavik-cli rom --machine  => coleco;msx"
     "tavik-cli rom --compress  => none;rle;zx0"
     "tavik-cli rom --machine msx a.dat  => m.rom;sub;sub folder;-o filenames"

@@ -148,6 +148,23 @@ TEST_F(EditingSession, CursorLabelsFollowThePointerInsideTheScreenOnly) {
     EXPECT_EQ(s.views.laCarac, "C=32 (0x20)");
 }
 
+// LACARAC names what the cell it reports holds after a stamp: a press where
+// the pointer rests and a drag onto the cell; a stamp of another cell leaves
+// it alone.
+TEST_F(EditingSession, CursorCharacterLabelFollowsAStampOfItsCell) {
+    s.PatternMouse(kLeftButton, 16, 16);  // character 9
+    s.ScreenMouseMove(kNoButton, 20, 20);
+    ASSERT_EQ(s.views.laCarac, "C=32 (0x20)");
+    s.ScreenMouseDown(kLeftButton, 20, 20);
+    EXPECT_EQ(s.views.laCarac, "C=9 (0x09)");
+    s.PatternMouse(kLeftButton, 16, 32);  // character 10
+    s.ScreenMouseMove(kLeftButton, 40, 20);
+    EXPECT_EQ(s.views.laCoorX, "X=5");
+    EXPECT_EQ(s.views.laCarac, "C=10 (0x0A)");
+    s.ScreenMouseDown(kLeftButton, 0, 0);
+    EXPECT_EQ(s.views.laCarac, "C=10 (0x0A)");
+}
+
 TEST_F(EditingSession, ScreenDragStampsEachReportedCellAndPressesClamp) {
     s.PatternMouse(kLeftButton, 16, 16);  // character 9
     s.ScreenMouseMove(kLeftButton, 0, 0);

@@ -17,6 +17,7 @@
 #include "export/AsmSource.h"
 #include "export/CSource.h"
 #include "export/ExportTables.h"
+#include "export/GameExport.h"
 #include "model/GraphicsSet.h"
 
 using namespace tavik;
@@ -315,4 +316,15 @@ TEST(AsmExportForms, StreamsSixteenValuesALine) {
         EXPECT_NE(text.find(expected), std::string::npos);
         EXPECT_NE(stream.size() % 16, 0u);  // the fixture shows a short last line
     }
+}
+
+// Catches a header named by cutting any last two characters (or a ".c" in a
+// folder's name), and a header that could be named as the C file.
+TEST(GameExport, HeaderIsNamedAfterTheCFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"art.c", "art.h"},       {"/tmp/x/ART.C", "/tmp/x/ART.h"}, {"art", "art.h"},
+        {"art.cc", "art.cc.h"},   {"dir.c/art", "dir.c/art.h"},     {"/tmp/.c", "/tmp/.c.h"},
+        {"a.c.c", "a.c.h"},
+    };
+    for (const auto& [c, h] : cases) EXPECT_EQ(HeaderPathFor(c), h) << c;
 }

@@ -10,10 +10,12 @@
 #include <fstream>
 #include <string>
 
+#include "cartridge/Cartridge.h"
 #include "export/AsmSource.h"
 #include "export/CSource.h"
 #include "files/DatFile.h"
 #include "files/FileKind.h"
+#include "files/OutputMark.h"
 #include "fonts/FcvFile.h"
 
 using namespace tavik;
@@ -111,6 +113,115 @@ TEST(FileKind, TellsEachKindByItsFirstBytes) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(KindOfBytes(c.bytes, c.size ? c.size : c.bytes.size()), c.kind) << FileKindName(KindOfBytes(c.bytes, c.size ? c.size : c.bytes.size()));
     }
+}
+
+namespace {
+
+const std::string kMark(kOutputMark);
+
+// A PNG chunk (its CRC is not looked at) and an image of such chunks.
+std::string PngChunk(const std::string& type, const std::string& data) {
+    const std::size_t n = data.size();
+    return std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)} + type + data + "CRC!";
+}
+std::string Png(const std::vector<std::string>& chunks) {
+    std::string png(kPngSignature);
+    png += PngChunk("IHDR", std::string(13, '\1'));
+    for (const std::string& chunk : chunks) png += chunk;
+    return png + PngChunk("IEND", "");
+}
+
+// A JPEG segment with its length, and an image of such segments.
+std::string JpegSegment(char marker, const std::string& data) {
+    const std::size_t n = data.size() + 2;
+    return std::string{'\xFF', marker, char(n >> 8), char(n)} + data;
+}
+std::string Jpeg(const std::vector<std::string>& segments) {
+    std::string jpeg = "\xFF\xD8"s + JpegSegment('\xE0', "JFIF\0\1\1\0\0\1\0\1\0\0"s);
+    for (const std::string& segment : segments) jpeg += segment;
+    return jpeg + "\xFF\xD9";
+}
+
+std::string Pdf(const std::string& info) { return "%PDF-1.4\n%\xE2\xE3\n1 0 obj\n<<\n" + info + "\n>>\nendobj\n"; }
+
+// A cartridge of size bytes (55 AA, then 0xFF) with text at offset at.
+std::string CartridgeWith(const std::string& text, std::size_t at, std::size_t size = 8192) {
+    std::string rom = "\x55\xAA"s + std::string(size - 2, '\xFF');
+    rom.replace(at, text.size(), text);
+    return rom;
+}
+
+}  // namespace
+
+// A PNG, JPEG, PPM, PDF or cartridge counts as what render, print or rom
+// wrote only with their mark in its format's place, of any version. Catches
+// a mark looked for anywhere in the file (in the image data, in a text of
+// another keyword, after the scan or in the pixels), a mark compared
+// without its keyword, a chunk or segment walk that loses its step, and a
+// PDF string read without its escapes or its UTF-16 encoding.
+TEST(FileKind, TellsAMarkedOutputByItsMark) {
+    const std::string text = "Software\0"s + kMark;
+    const std::string comment = "Software: " + kMark;
+    const std::string qtCreator = "/Creator (\xFE\xFF\0T\0A\0V\0I\0K\0 \0\x39\0.\0\x39)"s;
+    const struct {
+        const char* name;
+        std::string bytes;
+        FileKind kind;
+    } cases[] = {
+        {"a PNG with the mark",
+         Png({PngChunk("pHYs", std::string(9, '\0')), PngChunk("tEXt", text), PngChunk("IDAT", "x")}),
+         FileKind::RenderedPng},
+        {"a PNG marked by another version", Png({PngChunk("tEXt", "Software\0TAVIK 1.2"s)}), FileKind::RenderedPng},
+        {"a PNG with another Software", Png({PngChunk("tEXt", "Software\0Photo Studio 2.1"s)}), FileKind::Png},
+        {"a PNG with the mark as a Comment", Png({PngChunk("tEXt", "Comment\0"s + kMark)}), FileKind::Png},
+        {"a PNG with the mark after IDAT", Png({PngChunk("IDAT", "x"), PngChunk("tEXt", text)}), FileKind::Png},
+        {"a PNG with the mark in its data", Png({PngChunk("IDAT", text)}), FileKind::Png},
+        {"a PNG chunk longer than the file", Png({}).substr(0, 20) + text, FileKind::Png},
+        {"a JPEG with the mark", Jpeg({JpegSegment('\xFE', comment), "\xFF\xDA"s}), FileKind::RenderedJpeg},
+        {"a JPEG with the mark after another segment",
+         Jpeg({JpegSegment('\xDB', std::string(65, '\0')), JpegSegment('\xFE', comment)}), FileKind::RenderedJpeg},
+        {"a JPEG with another comment", Jpeg({JpegSegment('\xFE', "Software: Photo Studio 2.1")}), FileKind::Jpeg},
+        {"a JPEG with the mark in an APP1", Jpeg({JpegSegment('\xE1', comment)}), FileKind::Jpeg},
+        {"a JPEG with the mark after the scan",
+         Jpeg({JpegSegment('\xDA', "\1\1\0\0\x3F\0"s), JpegSegment('\xFE', comment)}), FileKind::Jpeg},
+        {"a PPM with the mark", "P6\n# " + kMark + "\n256 192\n255\n", FileKind::RenderedPpm},
+        {"a PPM with the mark among its fields", "P6 256\n#" + kMark + "\r192 255\n", FileKind::RenderedPpm},
+        {"a PPM with another comment", "P6\n# scanned, not by " + kMark + "\n256 192\n255\n", FileKind::Ppm},
+        {"a PPM with the mark in its pixels", "P6\n1 1\n255\n# " + kMark + "\n", FileKind::Ppm},
+        {"a PDF with the mark", Pdf("/Creator (" + kMark + ")"), FileKind::PrintedPdf},
+        {"a PDF with the mark as Qt writes it", Pdf("/Title (x)\n" + qtCreator), FileKind::PrintedPdf},
+        {"a PDF with the mark in hex", Pdf("/Creator<FEFF00540041005600490 04B0020>"), FileKind::PrintedPdf},
+        {"a PDF with the mark escaped", Pdf("/Creator (\\124AV\\\nIK \\(1\\))"), FileKind::PrintedPdf},
+        {"a PDF of another Creator", Pdf("/Creator (Letter Writer 5)\n/Producer (" + kMark + ")"), FileKind::Pdf},
+        {"a PDF with the mark as CreatorTool", Pdf("/CreatorTool (" + kMark + ")"), FileKind::Pdf},
+        {"a PDF with the mark in a stream", Pdf("/Length 20") + "stream\n(" + kMark + ")", FileKind::Pdf},
+        {"a PDF Creator unended", Pdf("/Creator (TAVIK").substr(0, 40), FileKind::Pdf},
+        {"a cartridge with the mark", CartridgeWith(std::string(kCartridgeMark), 900), FileKind::PreviewCartridge},
+        {"a cartridge of 32 KB with the mark at its end",
+         CartridgeWith("TAVIK preview cartridge 0.1", kMaxCartridgeSize - 27, kMaxCartridgeSize),
+         FileKind::PreviewCartridge},
+        {"a cartridge with the output mark", CartridgeWith(kMark, 900), FileKind::Cartridge},
+        {"a cartridge over 32 KB with the mark", CartridgeWith(std::string(kCartridgeMark), 900, kMaxCartridgeSize + 1),
+         FileKind::Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KindOfBytes(c.bytes), c.kind) << FileKindName(KindOfBytes(c.bytes));
+        EXPECT_EQ(FormatOf(c.kind), FormatOf(KindOfBytes(c.bytes)));
+    }
+}
+
+// The preview cartridge of each machine is marked, and so is a PPM: catches
+// a mark left out or placed past what KindOfPath reads.
+TEST(FileKind, MarksThePreviewCartridgeAndThePpmImage) {
+    for (const auto machine : {CartridgeMachine::Coleco, CartridgeMachine::Msx}) {
+        const CartridgeImage image = BuildCartridge(GraphicsSet{}, {machine, TableEncoding::Plain, true});
+        const std::string bytes(image.bytes.begin(), image.bytes.end());
+        EXPECT_EQ(KindOfBytes(Head(bytes), bytes.size()), FileKind::PreviewCartridge) << CartridgeMachineName(machine);
+    }
+    EXPECT_EQ(PpmWithMark("P6\n1 1\n255\n\n\n\n"), "P6\n# " + kMark + "\n1 1\n255\n\n\n\n");
+    EXPECT_EQ(KindOfBytes(PpmWithMark("P6\n1 1\n255\n\n\n\n")), FileKind::RenderedPpm);
+    for (const std::string other : {"P3\n1 1\n255\n0 0 0\n", "P6", ""}) EXPECT_EQ(PpmWithMark(other), other);
 }
 
 // The node under a path, and the content of a regular file only. Catches a

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include "../common/PreviewVram.h"
@@ -104,6 +105,8 @@ protected:
 TEST_F(CartridgeGui, WritesTheImageOfTheChosenOptions) {
     run({options(1, 2, true), save(QStringLiteral("preview"))});
     expectFile("preview.rom", expected(CartridgeMachine::Msx, TableEncoding::Zx0, true));
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Cartridge written: " + path("preview.rom"));
+    window->statusBar()->clearMessage();
 
     const QString prompt = QStringLiteral("Do you want to replace this ROM file");
     auto answerPrompt = [&](QMessageBox::StandardButton button) {
@@ -118,6 +121,7 @@ TEST_F(CartridgeGui, WritesTheImageOfTheChosenOptions) {
     run({options(0, 1, false), save(QStringLiteral("preview.rom")), answerPrompt(QMessageBox::No),
          AnswerDialog("SaveAsROMFile", [](QWidget* d) { d->close(); })});
     expectFile("preview.rom", expected(CartridgeMachine::Msx, TableEncoding::Zx0, true));
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
 
     run({options(0, 1, false), save(QStringLiteral("preview.rom")), answerPrompt(QMessageBox::Yes)});
     expectFile("preview.rom", expected(CartridgeMachine::Coleco, TableEncoding::Rle, false));
@@ -131,6 +135,7 @@ TEST_F(CartridgeGui, CancelWritesNothing) {
     run({AnswerDialog("BuildCartridge", [](QWidget* d) { QTest::mouseClick(Control<QPushButton>(d, "cmdCancel"), Qt::LeftButton); })});
     run({AnswerDialog("BuildCartridge", [](QWidget* d) { d->close(); })});
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
 }
 
 // Sprites past the chip's 32 planes: the image is written and the user told.

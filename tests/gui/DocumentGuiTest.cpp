@@ -437,14 +437,24 @@ TEST_F(DocumentGui, WindowCloseControlAsksAboutUnsavedWork) {
     }
 }
 
+// The title names the file as after Open: the full path, also for a path
+// relative to the current folder (tavik X.DAT).
 TEST_F(DocumentGui, CommandLineDocumentIsReadAtFirstActivation) {
     const GraphicsSet varied = VariedSet(9);
     writeSet("X.DAT", varied);
     {
         auto window = ShowMainWindow(path("X.DAT"));
         EXPECT_TRUE(window->session().set == varied);
-        expectDocument(*window, path("X.DAT"), "TAVIK", false);
+        expectDocument(*window, path("X.DAT"), "TAVIK - " + path("X.DAT"), false);
         ExpectViewsMatchTables(*window);
+    }
+    {
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        auto window = ShowMainWindow("X.DAT");
+        QDir::setCurrent(before);
+        EXPECT_TRUE(window->session().set == varied);
+        expectDocument(*window, "X.DAT", "TAVIK - " + path("X.DAT"), false);
     }
     {  // In quotes the text ends with a quote: ignored.
         auto window = ShowMainWindow("\"" + path("X.DAT") + "\"");
@@ -454,17 +464,21 @@ TEST_F(DocumentGui, CommandLineDocumentIsReadAtFirstActivation) {
 }
 
 // A command-line file that fails the check is reported with the Open
-// dialog's message, and the editor starts with a new, untitled document, so
-// no Save can overwrite that file.
+// dialog's message, one that is not there as not found, and the editor
+// starts with a new, untitled document, so no Save can overwrite that file.
 TEST_F(DocumentGui, RefusedCommandLineFileLeavesANewUntitledDocument) {
     writeBytes("notes.dat", "Shopping list\n");
     writeBytes("empty.dat", "");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.dat"));
-    const struct { const char* name; QString reason; } cases[] = {
-        {"missing.dat", "Cannot read " + path("missing.dat") + ": No such file or directory"},
-        {"notes.dat", path("notes.dat") + " does not begin with \"NAME\""},
-        {"empty.dat", path("empty.dat") + " does not begin with \"NAME\""},
-        {"folder.dat", "Cannot read " + path("folder.dat") + ": Is a directory"},
+    ASSERT_TRUE(QFile::link(path("gone.dat"), path("link.dat")));
+    const QString illegal = QStringLiteral("Illegal DAT file\n");
+    const struct { const char* name; QString message; } cases[] = {
+        {"missing.dat", "File not found\n" + path("missing.dat")},
+        {"no-folder/missing.dat", "File not found\n" + path("no-folder/missing.dat")},
+        {"link.dat", "File not found\n" + path("link.dat")},  // a link to nothing
+        {"notes.dat", illegal + path("notes.dat") + " does not begin with \"NAME\""},
+        {"empty.dat", illegal + path("empty.dat") + " does not begin with \"NAME\""},
+        {"folder.dat", illegal + "Cannot read " + path("folder.dat") + ": Is a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,7 +486,7 @@ TEST_F(DocumentGui, RefusedCommandLineFileLeavesANewUntitledDocument) {
         const QByteArray before = bytes(c.name);
         std::unique_ptr<MainWindow> window;
         {
-            ModalScript script({AnswerMessage("Illegal DAT file\n" + c.reason, QMessageBox::Ok)});
+            ModalScript script({AnswerMessage(c.message, QMessageBox::Ok)});
             window = ShowMainWindow(file);
             EXPECT_TRUE(QTest::qWaitFor([&] { return script.finished(); }, 3000));
             QTest::qWait(50);
@@ -502,7 +516,7 @@ TEST_F(DocumentGui, FileEndingEarlyIsLoadedWithAWarning) {
         EXPECT_EQ(window->session().set.NameTable, varied.NameTable);
         EXPECT_EQ(window->session().set.PatternTable, varied.PatternTable);
         EXPECT_EQ(window->session().set.SpriteColorTable, NewGraphicsSet().SpriteColorTable);
-        expectDocument(*window, path("cut.dat"), "TAVIK", false);
+        expectDocument(*window, path("cut.dat"), "TAVIK - " + path("cut.dat"), false);
     }
     {  // Through Open, over another document: its later tables stay.
         const GraphicsSet other = VariedSet(4);

@@ -88,6 +88,30 @@ TEST_F(EditingGui, CursorLabelsReportTheCellUnderThePointer) {
     EXPECT_EQ(LabelText(*window, "LACARAC"), "C=32 (0x20)");
 }
 
+// A stamp shows in LACARAC at once, not at the next move: a press where the
+// pointer rests and a drag onto a cell.
+TEST_F(EditingGui, CursorCharacterLabelShowsAStampAtOnce) {
+    WaitForMouseInput(*window);
+    Pick(65);
+    Move(ecran, Qt::NoButton, {12, 12});
+    ASSERT_EQ(LabelText(*window, "LACARAC"), "C=32 (0x20)");
+    ClickAt(ecran, Qt::LeftButton, {12, 12});
+    EXPECT_EQ(session().set.NameTable[1][1], 65);
+    EXPECT_EQ(LabelText(*window, "LACARAC"), "C=65 (0x41)") << "after a press";
+
+    Pick(66);
+    Press(ecran, Qt::LeftButton, {100, 100});
+    Move(ecran, Qt::LeftButton, {140, 100});
+    EXPECT_EQ(LabelText(*window, "LACOORX"), "X=17");
+    EXPECT_EQ(LabelText(*window, "LACARAC"), "C=66 (0x42)") << "after a drag onto the cell";
+    Release(ecran, Qt::LeftButton, {140, 100});
+
+    // A stamp elsewhere leaves the label alone.
+    Pick(67);
+    ClickAt(ecran, Qt::LeftButton, {4, 4});
+    EXPECT_EQ(LabelText(*window, "LACARAC"), "C=66 (0x42)");
+}
+
 TEST_F(EditingGui, PaintingAPixelChangesEveryScreenCellShowingTheCharacter) {
     session().set.NameTable[5][5] = 65;
     Click(*window, "cmd_Refresh");

@@ -229,7 +229,7 @@ private:
             ++tallies_["ECRAN while the guard held"].events;
             EXPECT_TRUE(session_.set.NameTable == before.NameTable) << "a screen event placed a character while the input guard held";
         }
-        checkCursorLabels();
+        checkCursorLabels(before);
         checkNumberLabelsAndItems();
     }
 
@@ -297,7 +297,7 @@ private:
             const int k = ZoomOf(&window_);
             const QPoint p = Whole(at / k);
             if (p.x() >= 0 && p.x() < 256 && p.y() >= 0 && p.y() < 192)
-                inScreenMove_ = {p.x() / 8, p.y() / 8, session_.set.NameTable[p.x() / 8][p.y() / 8]};
+                inScreenMove_ = {p.x() / 8, p.y() / 8};
         }
         QMouseEvent event(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
@@ -381,15 +381,23 @@ private:
         QMetaObject::invokeMethod(window_.timer1(), "timeout", Qt::DirectConnection);
     }
 
-    void checkCursorLabels() {
-        if (inScreenMove_) {
-            cursorTexts_ = {QStringLiteral("X=%1").arg(inScreenMove_->column), QStringLiteral("Y=%1").arg(inScreenMove_->row),
-                            QStringLiteral("C=") + CharacterText(inScreenMove_->character)};
+    // The labels report the cell of the last move inside the screen, with
+    // what it holds after that move; a stamp on that cell shows at once.
+    void checkCursorLabels(const GraphicsSet& before) {
+        if (inScreenMove_) labelCell_ = inScreenMove_;
+        bool stamped = false;
+        if (labelCell_) {
+            const int now = session_.set.NameTable[labelCell_->column][labelCell_->row];
+            stamped = screenEvent_ && now != before.NameTable[labelCell_->column][labelCell_->row];
+            if (inScreenMove_ || stamped)
+                cursorTexts_ = {QStringLiteral("X=%1").arg(labelCell_->column), QStringLiteral("Y=%1").arg(labelCell_->row),
+                                QStringLiteral("C=") + CharacterText(now)};
         }
         for (std::size_t i = 0; i < cursorLabels_.size(); ++i)
             EXPECT_EQ(cursorLabels_[i]->text().toStdString(), cursorTexts_[i].toStdString())
                 << cursorLabels_[i]->objectName().toStdString()
-                << (inScreenMove_ ? " after a move inside the screen" : " changed with the pointer off the screen");
+                << (inScreenMove_ ? " after a move inside the screen"
+                                  : stamped ? " after a stamp on the cell it reports" : " changed with the pointer off the screen");
     }
 
     // NOCARACTERE and NOSPRITE name the current character and sprite; the
@@ -437,7 +445,6 @@ private:
 
     struct ScreenCell {
         int column, row;
-        int character;  // what the cell held before the event
     };
 
     MainWindow& window_;
@@ -464,6 +471,7 @@ private:
     QString category_;
     QMap<QString, Tally> tallies_;
     std::optional<ScreenCell> inScreenMove_;
+    std::optional<ScreenCell> labelCell_;  // the cell the cursor labels report
     std::deque<std::string> recent_;
 };
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include "export/AsmSource.h"
@@ -306,12 +307,7 @@ protected:
     void SetUp() override {
         ExportGui::SetUp();
         window = ShowMainWindow();
-        // Something in every table, sprites 0..2 used.
-        GraphicsSet& set = window->session().set;
-        for (int x = 0; x < kScreenColumns; ++x) set.NameTable[x][x % kScreenRows] = Byte(65 + x);
-        for (int c = 0; c < 40; ++c) set.PatternTable[c].fill(Byte(c * 3));
-        set.ColorTable[65].fill(0xF4);
-        for (int s = 0; s < 3; ++s) set.SpritePatternTable[s].fill(Byte(0x11 * (s + 1)));
+        FillEveryTable(window->session().set);
     }
     void TearDown() override { window.reset(); }
 
@@ -360,9 +356,12 @@ TEST_F(ExportCommandGui, ExportsWriteTheSetOnlyOnConfirmation) {
         std::function<ModalScript::Step(const QString&, const QString&)> confirm;
         QString prompt;
         std::function<std::string()> expected;
+        QString written;
     } cases[] = {
-        {"ExporterC", "Export2C", "game.c", confirmC, "Do you want to replace this C file", [&] { return cText(true, 2, 20); }},
-        {"ExporterASM", "Export2ASM", "game.asm", confirmAsm, "Do you want to replace this ASM file", [&] { return asmText(); }},
+        {"ExporterC", "Export2C", "game.c", confirmC, "Do you want to replace this C file", [&] { return cText(true, 2, 20); },
+         "C file written: " + path("game.c")},
+        {"ExporterASM", "Export2ASM", "game.asm", confirmAsm, "Do you want to replace this ASM file", [&] { return asmText(); },
+         "ASM file written: " + path("game.asm")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -371,6 +370,8 @@ TEST_F(ExportCommandGui, ExportsWriteTheSetOnlyOnConfirmation) {
             choose(c.item);
             EXPECT_TRUE(script.finished());
             EXPECT_TRUE(bytes(c.file).toStdString() == c.expected());
+            EXPECT_EQ(window->statusBar()->currentMessage(), c.written);
+            window->statusBar()->clearMessage();
         }
         {
             // The same file again, after a change: written again.
@@ -379,6 +380,8 @@ TEST_F(ExportCommandGui, ExportsWriteTheSetOnlyOnConfirmation) {
             choose(c.item);
             EXPECT_TRUE(script.finished());
             EXPECT_TRUE(bytes(c.file).toStdString() == c.expected());
+            EXPECT_EQ(window->statusBar()->currentMessage(), c.written);
+            window->statusBar()->clearMessage();
         }
         {
             // Closed: nothing written, although a path is stored.
@@ -388,6 +391,7 @@ TEST_F(ExportCommandGui, ExportsWriteTheSetOnlyOnConfirmation) {
             choose(c.item);
             EXPECT_TRUE(script.finished());
             EXPECT_EQ(bytes(c.file), before);
+            EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
         }
     }
     EXPECT_EQ(listing(), QStringList({"game.asm", "game.c"}));
@@ -414,6 +418,7 @@ TEST_F(ExportCommandGui, FailedWriteIsReported) {
         choose(item);
         EXPECT_TRUE(script.finished());
         EXPECT_TRUE(QDir(target).isEmpty());
+        EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
     }
     EXPECT_EQ(listing(), QStringList({"game.asm", "game.c"}));
 }

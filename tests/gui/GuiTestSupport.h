@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -35,6 +36,14 @@ inline std::unique_ptr<MainWindow> ShowMainWindow(const QString& commandLine = Q
     return window;
 }
 
+// Something in every table for the exports, sprites 0..2 used.
+inline void FillEveryTable(GraphicsSet& set) {
+    for (int x = 0; x < kScreenColumns; ++x) set.NameTable[x][x % kScreenRows] = Byte(65 + x);
+    for (int c = 0; c < 40; ++c) set.PatternTable[c].fill(Byte(c * 3));
+    set.ColorTable[65].fill(0xF4);
+    for (int s = 0; s < 3; ++s) set.SpritePatternTable[s].fill(Byte(0x11 * (s + 1)));
+}
+
 // Waits until Timer1 has re-armed screen placement.
 inline void WaitForMouseInput(MainWindow& window) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.session().state.MouseInputReady; }, 2000));
@@ -53,6 +62,13 @@ T* Control(QWidget* dialog, const char* name) {
     T* control = dialog->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(control, nullptr) << name;
     return control;
+}
+
+// Chooses a menu item of the window by its object name.
+inline void Trigger(MainWindow& window, const char* itemName) {
+    auto* action = window.findChild<QAction*>(QString::fromLatin1(itemName));
+    ASSERT_NE(action, nullptr) << itemName;
+    action->trigger();
 }
 
 inline void Click(MainWindow& window, const char* buttonName) {

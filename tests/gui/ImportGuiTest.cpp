@@ -4,12 +4,14 @@
 #include "GuiTestSupport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <random>
 
+#include "../common/PictureFixtures.h"
 #include "picture/PictureImport.h"
 #include "view/RasterImage.h"
 #include "view/Render.h"
@@ -96,7 +98,7 @@ TEST_F(ImportGui, ImportsAsOneUndoStep) {
 
     const GraphicsSet before = window->session().set;
     ASSERT_FALSE(window->session().state.Modified);
-    runImport({choose("notes.png"), AnswerMessageStarting("Illegal PNG file\n"), choose("picture.png")});
+    runImport({choose("notes.png"), AnswerMessageStarting("Illegal picture file\n"), choose("picture.png")});
 
     const GraphicsSet& set = window->session().set;
     EXPECT_TRUE(Screen(set) == picture);
@@ -143,4 +145,43 @@ TEST_F(ImportGui, ScaleQuestionAndMergeReport) {
         for (int x = 0; x < 256; ++x) noise.setPixel(x, y, QRgb(random()) | 0xFF000000u);
     ASSERT_TRUE(noise.save(path("noise.png")));
     runImport({choose("noise.png"), AnswerMessageStarting("The picture has 768 distinct cells: 512 of them were merged")});
+}
+
+// Catches a chooser that lists PNG files alone and an editor that reads PNG
+// alone: the same picture as BMP, GIF and JPEG (one JPEG keeps) is listed
+// and imports to the tables its PNG gives; a file of no picture format is
+// not listed.
+TEST_F(ImportGui, ReadsEveryPictureFormatQtReads) {
+    const Raster picture = Screen(test_support::BlocksSet(4, {1, 14, 15}));
+    const QImage image = WrapRaster(picture);
+    ASSERT_TRUE(image.save(path("pic.png")));
+    ASSERT_TRUE(image.save(path("pic.bmp")));
+    ASSERT_TRUE(image.save(path("pic.jpg"), "JPEG", 100));
+    QFile gif(path("pic.gif"));
+    ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+    const std::string gifBytes = test_support::GifBytes(image);
+    gif.write(gifBytes.data(), qint64(gifBytes.size()));
+    gif.close();
+    QFile text(path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture\n");
+    text.close();
+
+    runImport({AnswerDialog("ImportImageFile", [](QWidget* d) {
+        auto* list = Control<QListWidget>(d, "File1");
+        QStringList listed;
+        for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        EXPECT_EQ(listed, QStringList({"pic.bmp", "pic.gif", "pic.jpg", "pic.png"}));
+        DoubleClickItem(list, "pic.png");
+    })});
+    const GraphicsSet fromPng = window->session().set;
+    EXPECT_TRUE(Screen(fromPng) == picture);
+    for (const char* name : {"pic.bmp", "pic.gif", "pic.jpg"}) {
+        SCOPED_TRACE(name);
+        window->session().set = NewGraphicsSet();
+        runImport({choose(name)});
+        EXPECT_EQ(window->session().set.NameTable, fromPng.NameTable);
+        EXPECT_EQ(window->session().set.PatternTable, fromPng.PatternTable);
+        EXPECT_EQ(window->session().set.ColorTable, fromPng.ColorTable);
+    }
 }

@@ -204,7 +204,7 @@ TEST_F(IoFaultsGui, ReadFaultsAreReportedAndChangeNothing) {
             else if (name == "folder") outcome = Reported(command.illegal + "Cannot read " + file + ": Is a directory");
             else if (name == "unreadable") outcome = Reported(command.illegal + "Cannot read " + file + ": Permission denied");
             else if (!command.signature)
-                outcome = name == "empty" ? Reported(file + " is not a PNG picture")
+                outcome = name == "empty" ? Reported(file + " is not a picture in a format this program reads (PNG, JPEG, BMP, GIF, ...)")
                                           : Reported("The picture is 2400 x 1800 pixels. Scale it down to fit the screen?", QMessageBox::No);
             else if (name == "empty")
                 outcome = Reported(command.illegal + file + " does not begin with \"" + command.signature + "\"");

@@ -170,10 +170,11 @@ TEST(MainWindowGui, LabelsAreCentredWhiteOnNavy) {
 TEST(MainWindowGui, MenusCarryEveryItemAndTheUsualKeys) {
     auto window = ShowMainWindow();
     const struct { const char* name; const char* caption; const char* keys; } items[] = {
-        {"Nouveau", "&New", "Ctrl+N"},        {"Ouvrir", "&Open", "Ctrl+O"},      {"Sauver", "&Save", "Ctrl+S"},
+        {"Nouveau", "&New", "Ctrl+N"},        {"Ouvrir", "&Open", "Ctrl+O"},      {"OuvrirRecent", "Open &Recent", ""},
+        {"Sauver", "&Save", "Ctrl+S"},
         {"SauverSous", "Save &As", "Ctrl+Shift+S"}, {"Fermer", "&Close", ""},     {"ShowPrintForm", "&Print", ""},
         {"ExporterC", "&Export to C", ""}, {"ExporterASM", "E&xport to ASM", ""}, {"ImporterImage", "&Import Image...", ""},
-        {"ConstruireCartouche", "&Build Cartridge...", ""}, {"Quitter", "&Quit", "Ctrl+Q"},
+        {"ExporterJeu", "Export for &Game...", ""}, {"ConstruireCartouche", "&Build Cartridge...", ""}, {"Quitter", "&Quit", "Ctrl+Q"},
         {"Annuler", "&Undo", "Ctrl+Z"},    {"Retablir", "&Redo", "Ctrl+Shift+Z, Ctrl+Y"},
         {"font1", "Font #&1", ""},         {"font6", "Font #&6", ""},         {"morefont", "&More Font", ""},
         {"savefont", "Save &Pattern As Font", ""}, {"Apropos", "&?", ""},
@@ -194,8 +195,9 @@ TEST(MainWindowGui, MenusCarryEveryItemAndTheUsualKeys) {
     EXPECT_EQ(file->title(), "&File");
     QStringList order;
     for (QAction* action : file->actions()) order << action->objectName();
-    EXPECT_EQ(order, QStringList({"Nouveau", "Ouvrir", "Sauver", "SauverSous", "Fermer", "ShowPrintForm", "ExporterC",
-                                  "ExporterASM", "ImporterImage", "ConstruireCartouche", "Quitter"}));
+    EXPECT_EQ(order, QStringList({"Nouveau", "Ouvrir", "OuvrirRecent", "Sauver", "SauverSous", "Fermer", "ShowPrintForm",
+                                  "ExporterC", "ExporterASM", "ExporterJeu", "ImporterImage", "ConstruireCartouche",
+                                  "Quitter"}));
     EXPECT_EQ(window->findChild<QMenu*>("Polices")->title(), "Fonts &Set");
     QAction* about = window->findChild<QAction*>("Apropos");
     EXPECT_EQ(about->menu(), nullptr);  // acts at once, no submenu

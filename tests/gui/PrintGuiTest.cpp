@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include "files/ChooserDialog.h"
@@ -110,19 +111,28 @@ TEST_F(PrintGui, WindowShowsItsControlsUnselected) {
     })});
 }
 
-// Catches a click without a paper that closes the window or asks, a question
-// asked with nothing to print, and a file written with the box clear.
-TEST_F(PrintGui, NothingToPrintAsksNothing) {
-    print({AnswerDialog("PrinterForm", [](QWidget* form) {
-        QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
-        ClickPrint(form);  // no paper size: nothing happens
-        EXPECT_TRUE(form->isVisible());
-        QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
-        ChoosePaper(form, "B");
-        EXPECT_EQ(Control<QComboBox>(form, "PaperSize")->currentText(), "B5");
-        ClickPrint(form);  // box clear: the window closes, nothing printed
-        EXPECT_FALSE(form->isVisible());
-    })});
+// Catches a click without a paper or without the table ticked that says
+// nothing, closes the window or prints (with no printer found, a print would
+// ask to save a PDF): each says what is missing and the window stays.
+TEST_F(PrintGui, PrintWithSomethingMissingSaysWhatAndPrintsNothing) {
+    const QString table = QStringLiteral("tick \"character pattern table\"");
+    print({AnswerDialog("PrinterForm",
+                        [](QWidget* form) {
+                            ClickPrint(form);  // neither
+                            EXPECT_TRUE(form->isVisible());
+                            QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
+                            ClickPrint(form);  // no paper size
+                            EXPECT_TRUE(form->isVisible());
+                            QTest::mouseClick(Control<QCheckBox>(form, "chk_PATTERN"), Qt::LeftButton);
+                            ChoosePaper(form, "B");
+                            EXPECT_EQ(Control<QComboBox>(form, "PaperSize")->currentText(), "B5");
+                            ClickPrint(form);  // box clear
+                            EXPECT_TRUE(form->isVisible());
+                            form->close();
+                        }),
+           AnswerMessage("Nothing was printed: select a paper size and " + table + ".", QMessageBox::Ok),
+           AnswerMessage("Nothing was printed: select a paper size.", QMessageBox::Ok),
+           AnswerMessage("Nothing was printed: " + table + ".", QMessageBox::Ok)});
     EXPECT_TRUE(files().isEmpty());
     EXPECT_EQ(window->sharedPaths().PdfPath, path("").toStdString());
 }
@@ -147,6 +157,7 @@ TEST_F(PrintGui, WithoutAPrinterSavesTheSheetAsPdf) {
                             ClickPrint(form);  // Yes, then the chooser is closed
                             EXPECT_TRUE(form->isVisible());
                             EXPECT_TRUE(files().isEmpty());
+                            EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
                             ClickPrint(form);  // Yes, "sheet"
                             EXPECT_FALSE(form->isVisible());
                         }),
@@ -163,6 +174,7 @@ TEST_F(PrintGui, WithoutAPrinterSavesTheSheetAsPdf) {
     EXPECT_EQ(files(), QStringList({"sheet.pdf"}));
     EXPECT_EQ(window->sharedPaths().PdfPath, path("sheet.pdf").toStdString());
     EXPECT_TRUE(bytes("sheet.pdf").startsWith("%PDF-"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), "PDF file written: " + path("sheet.pdf"));
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     // Page 2 (characters 0x40..0x7F) of the A4 sheet at 200 dpi. The
@@ -205,6 +217,7 @@ TEST_F(PrintGui, ReplacesOnlyWhenToldAndReportsAFailedWrite) {
                             EXPECT_TRUE(form->isVisible());
                             EXPECT_EQ(files(), QStringList({"sheet.pdf"}));
                             EXPECT_EQ(bytes("sheet.pdf"), "old sheet");
+                            EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());  // not on a failure
                             ClickPrint(form);  // "sheet": Yes
                             EXPECT_FALSE(form->isVisible());
                         }),

@@ -97,12 +97,13 @@ TEST_F(ZoomGui, ViewMenuComesAfterEditWithItsItemsAndKeys) {
         if (!action->isSeparator()) order << action->objectName() + " " + action->text() + " " + action->shortcuts().value(0).toString();
     EXPECT_EQ(order, QStringList({"zoom1 Zoom &1x ", "zoom2 Zoom &2x ", "zoom3 Zoom &3x ", "zoom4 Zoom &4x ", "zoomIn Zoom &In Ctrl++",
                                   "zoomOut Zoom &Out Ctrl+-", "zoomActual &Actual Size Ctrl+0", "relierTraits &Connect Strokes ",
-                                  "ctrlPique Ctrl+Click &Picks ", "grille &Grid "}));
+                                  "ctrlPique Ctrl+Click &Picks ", "grille &Grid ", "dialoguesSysteme Use the System's File Dialogs "}));
     EXPECT_EQ(Item(*window, "zoomIn")->shortcuts().value(1).toString(), "Ctrl+=");
-    for (const char* name : {"zoom1", "zoom2", "zoom3", "zoom4", "relierTraits", "ctrlPique", "grille"})
+    for (const char* name : {"zoom1", "zoom2", "zoom3", "zoom4", "relierTraits", "ctrlPique", "grille", "dialoguesSysteme"})
         EXPECT_TRUE(Item(*window, name)->isCheckable()) << name;
     EXPECT_TRUE(Item(*window, "zoom1")->actionGroup()->isExclusive());
-    for (const char* name : {"relierTraits", "ctrlPique", "grille"}) EXPECT_FALSE(Item(*window, name)->isChecked()) << name;
+    for (const char* name : {"relierTraits", "ctrlPique", "grille", "dialoguesSysteme"})
+        EXPECT_FALSE(Item(*window, name)->isChecked()) << name;
 
     // Opening the menu leaves the guard alone.
     WaitForMouseInput(*window);
@@ -147,6 +148,41 @@ TEST_F(ZoomGui, ZoomsThatDoNotFitTheScreenAreDisabled) {
     // The forced zoom of the command line still applies.
     window->setZoom(3);
     EXPECT_EQ(window->centralWidget()->size(), QSize(3 * 760, 3 * 412));
+}
+
+// Showing the sprite panel at a zoom the wider window no longer fits
+// (4 x 760 = 3040 on a 2600-pixel screen) lowers the zoom to the largest that
+// fits, without remembering it; hiding the panel gives the zoom back. A zoom
+// chosen while the panel is shown stands.
+TEST_F(ZoomGui, SpritePanelLowersAZoomThatNoLongerFits) {
+    SetAvailableAreaLookup([](const QWidget*) { return QRect(0, 0, 2600, 2000); });
+    auto window = ShowMainWindow();
+    ChooseZoom(*window, 4);
+    Click(*window, "cmd_show_sprite");
+    QApplication::processEvents();
+    EXPECT_TRUE(window->spritePanelShown());
+    EXPECT_EQ(window->zoom(), 3);
+    EXPECT_EQ(window->centralWidget()->size(), QSize(3 * 760, 3 * 412));
+    EXPECT_LE(window->frameGeometry().width(), 2600);
+    EXPECT_TRUE(Item(*window, "zoom3")->isChecked());
+    EXPECT_FALSE(Item(*window, "zoom4")->isEnabled());
+    EXPECT_FALSE(Item(*window, "zoomIn")->isEnabled());
+    EXPECT_EQ(Remembered().value("View/zoom").toInt(), 4);
+
+    Click(*window, "cmd_hide_sprite");
+    EXPECT_EQ(window->zoom(), 4);
+    EXPECT_EQ(window->centralWidget()->size(), QSize(4 * 526, 4 * 412));
+    EXPECT_TRUE(Item(*window, "zoom4")->isEnabled());
+
+    // 2x chosen with the panel shown is kept when the panel goes.
+    Click(*window, "cmd_show_sprite");
+    ChooseZoom(*window, 2);
+    Click(*window, "cmd_hide_sprite");
+    EXPECT_EQ(window->zoom(), 2);
+    EXPECT_EQ(Remembered().value("View/zoom").toInt(), 2);
+    // A zoom that still fits with the panel stays as it is.
+    Click(*window, "cmd_show_sprite");
+    EXPECT_EQ(window->zoom(), 2);
 }
 
 // For every zoom the four views, the colour bar and the swatches show the
@@ -569,6 +605,38 @@ TEST(ZoomOptionGui, TakesZoomOutOfTheArguments) {
         if (c.bad) continue;
         EXPECT_EQ(option.zoom, c.zoom) << what;
         EXPECT_EQ(option.rest.join(' '), c.rest) << what;
+    }
+}
+
+// The options the editor does not know, before Qt has taken its own (one
+// dash) and on what it left; a file's text is never one.
+TEST(ZoomOptionGui, NamesTheFirstUnknownOption) {
+    const struct {
+        QStringList rest;
+        bool afterQt;
+        const char* named;  // nullptr: no error
+    } kCases[] = {
+        {{"art.dat"}, false, nullptr},
+        {{"my", "art.dat"}, true, nullptr},
+        {{"-"}, true, nullptr},
+        {{"-platform", "offscreen", "art.dat"}, false, nullptr},
+        {{"--bogus"}, false, "unknown option '--bogus'"},
+        {{"art.dat", "--bogus", "--worse"}, false, "unknown option '--bogus'"},
+        {{"--"}, false, "unknown option '--'"},
+        {{"-x"}, true, "unknown option '-x'"},
+        {{"--help", "art.dat"}, false, "--help takes no other arguments"},
+        {{"art.dat", "-h"}, false, "-h takes no other arguments"},
+        {{"--version"}, false, "--version takes no other arguments"},  // after --zoom was taken out
+    };
+    for (const auto& c : kCases) {
+        const QString error = UnknownOptionError(c.rest, c.afterQt);
+        const std::string what = c.rest.join(' ').toStdString();
+        if (!c.named) {
+            EXPECT_TRUE(error.isEmpty()) << what << ": " << error.toStdString();
+            continue;
+        }
+        EXPECT_EQ(error, QStringLiteral("tavik: %1; usage: tavik [--zoom K] [FILE.dat] (see tavik --help)").arg(QLatin1String(c.named)))
+            << what;
     }
 }
 

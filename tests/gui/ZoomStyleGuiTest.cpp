@@ -107,6 +107,26 @@ QRect CheckColumnInk(QMenu* menu, QAction* item, int k) {
     return ink.translated(-row.topLeft());
 }
 
+// The picture of a menu item's row, as the menu shows it now.
+QImage RowPicture(QMenu* menu, QAction* item) {
+    menu->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    menu->hide();
+    return image.copy(menu->actionGeometry(item));
+}
+
+// The columns of a row from its left end to the last one that differs from
+// the background, within its left half and inside its edge lines.
+int InkEnd(const QImage& row) {
+    const QRgb background = row.pixel(row.width() / 2, row.height() / 2);
+    int end = 0;
+    for (int y = row.height() / 8; y < row.height() * 7 / 8; ++y)
+        for (int x = 0; x < row.width() / 2; ++x)
+            if (row.pixel(x, y) != background) end = std::max(end, x + 1);
+    return end;
+}
+
 }  // namespace
 
 // At zoom k the style's indicators and buttons of the dialogs' controls are k
@@ -148,6 +168,36 @@ TEST_F(ZoomStyleGui, MenuCheckIndicatorIsKTimesLarger) {
     }
     ChooseZoom(*window, 1);
     EXPECT_EQ(CheckColumnInk(menu, picks, 1), zoom1);
+}
+
+// An Edit menu item whose name grew after the menu was zoomed ("Undo Import
+// Image") is drawn whole at every zoom: its text is the same as in the menu
+// made so wide by a long item that nothing can be elided. A menu narrower
+// than the zoom-1 drawing needs, at the zoom or after the name grew, elides
+// the middle ("Undo I… Image").
+TEST_F(ZoomStyleGui, MenuItemsAreNotElidedAtAnyZoom) {
+    auto window = ShowMainWindow();
+    EditorSession& session = window->session();
+    auto* menu = window->findChild<QMenu*>("Edition");
+    QAction* undo = Child<QAction>(*window, "Annuler");
+    for (int k : {1, 2, 3, 4}) {
+        session.state.Modified = false;
+        window->newDocument();  // a fresh history: "&Undo" and "&Redo" alone
+        ChooseZoom(*window, k);
+        session.BeginStep("Import Image");
+        session.set.NameTable[0][0] ^= 1;
+        session.EndStep();
+        window->syncViews();
+        ASSERT_EQ(undo->text(), "&Undo Import Image");
+        const QImage shown = RowPicture(menu, undo);
+        QAction* widest = menu->addAction(QString(60, QLatin1Char('W')));
+        const QImage wide = RowPicture(menu, undo);
+        delete widest;
+        const int text = InkEnd(wide);
+        ASSERT_GT(text, 0);
+        ASSERT_GE(shown.width(), text) << k;
+        EXPECT_TRUE(shown.copy(0, 0, text, shown.height()) == wide.copy(0, 0, text, wide.height())) << "elided at " << k;
+    }
 }
 
 // A tooltip's text is k times its zoom-1 pixel size at zoom k, and the

@@ -1,8 +1,10 @@
 // Prints each kit routine's size in bytes and the T-states it takes per byte
-// of output on the emulated Z80, for a few kinds of table. The numbers of the
-// kit's README come from here: tavik_kit_cycles
+// of output on the emulated Z80, for a few kinds of table and for the tables
+// a game loads (KitTables.h), each and over all. The numbers of the kit's
+// README come from here: tavik_kit_cycles
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "KitBuild.h"
+#include "KitTables.h"
 #include "Z80Machine.h"
 #include "compress/Zx0.h"
 #include "export/ExportTables.h"
@@ -45,7 +48,8 @@ int main() {
     if (!mkdtemp(folder.data())) return 1;
     std::ofstream(folder + "/bench.c") << "#include <tavik.h>\nvoid main(void) { tavik_vdp_init(); tavik_vram_copy(0, 0, 0);"
                                           " tavik_vram_fill(0, 0, 0); tavik_vram_unrle(0, 0); tavik_vram_unzx0(0, 0);"
-                                          " tavik_map_draw(0, 0, 0); tavik_map_row(0, 0, 0, 0); tavik_map_column(0, 0, 0, 0); }\n";
+                                          " tavik_vram_unzx0_window(0, 0, 0); tavik_map_draw(0, 0, 0);"
+                                          " tavik_map_row(0, 0, 0, 0); tavik_map_column(0, 0, 0, 0); }\n";
     const KitImage image = BuildWithKit(folder, Machine::ColecoVision, {"bench.c"});
     if (!image.ok) {
         std::fputs(image.log.c_str(), stderr);
@@ -78,20 +82,22 @@ int main() {
         m.setReg(Reg::HL, 0xA000);
         m.setReg(Reg::DE, 0x0000);
         if (std::string(routine) == "_tavik_vram_copy") m.push(std::uint16_t(out));
+        if (std::string(routine) == "_tavik_vram_unzx0_window") m.push(0x7100);  // the ring
         if (std::string(routine) == "_tavik_vram_fill") {
             m.setReg(Reg::HL, 0);
             m.push(std::uint16_t(out));
             m.pushByte(value.empty() ? 0 : value[0]);
         }
+        if (!image.symbols.count(routine)) return -3.0;
         const std::uint64_t start = m.time();
         if (!m.call(image.symbols.at(routine))) return -1.0;
         if (!std::equal(value.begin(), value.end(), m.vdp().vram.begin())) return -2.0;
         return double(m.time() - start) / double(out);
     };
 
-    std::printf("%-20s %5s\n", "routine", "bytes");
-    for (const char* module : {"vdp_init", "vram_copy", "vram_fill", "vram_unrle", "vram_unzx0", "map_draw"})
-        std::printf("tavik_%-14s %5d\n", module, RoutineSize(module));
+    std::printf("%-26s %5s\n", "routine", "bytes");
+    for (const char* module : {"vdp_init", "vram_copy", "vram_fill", "vram_unrle", "vram_unzx0", "vram_unzx0_window", "zx0_gamma", "map_draw"})
+        std::printf("tavik_%-20s %5d\n", module, RoutineSize(module));
     {
         Z80Machine m;
         m.loadIntelHex(image.ihx);
@@ -107,6 +113,25 @@ int main() {
                     measure("_tavik_vram_unrle", rle, d.bytes.size(), d.bytes), measure("_tavik_vram_unzx0", zx0, d.bytes.size(), d.bytes),
                     measure("_tavik_vram_fill", {}, d.bytes.size(), Bytes(d.bytes.size(), d.bytes[0])) , rle.size(), zx0.size());
     }
+
+    // The game's tables: T-states per byte of each loader, and over all.
+    std::printf("\nT-states per output byte on the tables a game loads\n");
+    std::printf("%-30s %6s %6s %6s %8s  %s\n", "table", "copy", "unrle", "unzx0", "window", "stream bytes rle/zx0");
+    double total[4] = {}, worst[4] = {};
+    std::size_t bytes = 0;
+    for (const GameTable& t : GameTables()) {
+        const Bytes rle = Rle(t.bytes), zx0 = EncodeZx0(t.bytes);
+        const double v[4] = {measure("_tavik_vram_copy", t.bytes, t.bytes.size(), t.bytes),
+                             measure("_tavik_vram_unrle", rle, t.bytes.size(), t.bytes),
+                             measure("_tavik_vram_unzx0", zx0, t.bytes.size(), t.bytes),
+                             measure("_tavik_vram_unzx0_window", zx0, t.bytes.size(), t.bytes)};
+        for (int i = 0; i < 4; ++i) total[i] += v[i] * double(t.bytes.size()), worst[i] = std::max(worst[i], v[i]);
+        bytes += t.bytes.size();
+        std::printf("%-30s %6.1f %6.1f %6.1f %8.1f  %zu/%zu\n", t.name.c_str(), v[0], v[1], v[2], v[3], rle.size(), zx0.size());
+    }
+    const double n = double(bytes);
+    std::printf("%-30s %6.1f %6.1f %6.1f %8.1f\n", "all tables", total[0] / n, total[1] / n, total[2] / n, total[3] / n);
+    std::printf("%-30s %6.1f %6.1f %6.1f %8.1f\n", "slowest table", worst[0], worst[1], worst[2], worst[3]);
 
     // The map routines: a window at (3, 1), on no metatile edge, of a map
     // larger than the screen, for every metatile size.

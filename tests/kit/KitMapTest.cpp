@@ -106,7 +106,7 @@ public:
         const std::uint16_t at = symbol(function);
         EXPECT_NE(at, 0) << function;
         const std::uint64_t start = machine_.time();
-        EXPECT_TRUE(CallKeepingRegisters(machine_, at, 10'000'000)) << function << " did not return";
+        EXPECT_TRUE(CallKeepingRegisters(machine_, at, true, 10'000'000)) << function << " did not return";
         const std::uint64_t spent = machine_.time() - start;
         return spent;
     }

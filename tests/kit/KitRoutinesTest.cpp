@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "KitTables.h"
 #include "KitTestSupport.h"
 #include "VramDifferences.h"
 #include "compress/Zx0.h"
@@ -37,10 +38,11 @@ public:
         std::copy(background.begin(), background.end(), machine_.vdp().vram.begin());
     }
 
-    // Calls the function with IX, IY and AF' set; they and SP must come back.
+    // Calls the function with IX and IY set; they and SP must come back (the
+    // ZX0 unpackers change AF').
     void call(const std::string& function) {
         ASSERT_EQ(image_.symbols.count(function), 1u) << function;
-        ASSERT_TRUE(CallKeepingRegisters(machine_, image_.symbols.at(function))) << function << " did not return";
+        ASSERT_TRUE(CallKeepingRegisters(machine_, image_.symbols.at(function), false)) << function << " did not return";
     }
 
     // Video RAM is the background with data at address.
@@ -131,6 +133,134 @@ const Bytes& Zx0Stream(const Table& table) {
     return it->second;
 }
 
+// A ZX0 stream written block by block, for the cases an optimal encoder
+// seldom or never picks: each block is named by its kind, offset and length.
+class Zx0Writer {
+public:
+    void literals(const Bytes& bytes) {
+        if (!first_) bit(lastWasLiteral_ ? 1 : 0);  // after a copy: 0 = literals
+        first_ = false;
+        gamma(bytes.size());
+        for (std::uint8_t b : bytes) out_.push_back(b);
+        lastWasLiteral_ = true;
+    }
+    void copyLast(std::size_t length) {  // only right after literals
+        bit(0);
+        gamma(length);
+        lastWasLiteral_ = false;
+    }
+    void copyNew(std::size_t offset, std::size_t length) {
+        bit(1);
+        const std::size_t h = (offset - 1) / 128 + 1;
+        gamma(h, true);
+        const std::size_t low = 127 - (offset - 1) % 128;
+        const std::size_t byteAt = out_.size();
+        out_.push_back(std::uint8_t(low << 1));
+        // gamma(length - 1) with its first bit in the byte just written
+        std::vector<int> bits = GammaBits(length - 1);
+        out_[byteAt] |= std::uint8_t(bits[0]);
+        for (std::size_t i = 1; i < bits.size(); ++i) bit(bits[i]);
+        lastWasLiteral_ = false;
+    }
+    Bytes finish() {
+        bit(1);
+        gamma(256, true);
+        return out_;
+    }
+
+private:
+    static std::vector<int> GammaBits(std::size_t v) {
+        int top = 0;
+        while ((v >> (top + 1)) != 0) ++top;
+        std::vector<int> bits;
+        for (int i = top - 1; i >= 0; --i) bits.push_back(0), bits.push_back(int(v >> i) & 1);
+        bits.push_back(1);
+        return bits;
+    }
+    void gamma(std::size_t v, bool inverted = false) {
+        const std::vector<int> bits = GammaBits(v);
+        for (std::size_t i = 0; i < bits.size(); ++i) bit(inverted && i % 2 == 1 ? 1 - bits[i] : bits[i]);
+    }
+    void bit(int b) {
+        if (mask_ == 0) {
+            bitByte_ = out_.size();
+            out_.push_back(0);
+            mask_ = 0x80;
+        }
+        if (b) out_[bitByte_] |= mask_;
+        mask_ >>= 1;
+    }
+    Bytes out_;
+    std::size_t bitByte_ = 0;
+    std::uint8_t mask_ = 0;
+    bool first_ = true;
+    bool lastWasLiteral_ = false;
+};
+
+struct EdgeStream {
+    std::string name;
+    Bytes stream;
+};
+
+// Streams around the unpacker's limits: its 32-byte buffer, the 256 bytes a
+// window keeps, copies longer than 256, a repeated last offset, literal runs
+// of 1 and 300, copies overlapping their own output.
+const std::vector<EdgeStream>& EdgeStreams() {
+    static const std::vector<EdgeStream> streams = [] {
+        std::vector<EdgeStream> t;
+        const Bytes noise = Random(600, 42);
+        auto head = [&](Zx0Writer& w, std::size_t n) { w.literals(Bytes(noise.begin(), noise.begin() + std::ptrdiff_t(n))); };
+        for (std::size_t offset : {1u, 2u, 31u, 32u, 33u, 255u, 256u, 257u, 300u})
+            for (std::size_t length : {2u, 3u, 31u, 32u, 33u, 255u, 256u, 257u, 600u}) {
+                Zx0Writer w;
+                head(w, 300);
+                w.copyNew(offset, length);
+                w.literals({0x5A});
+                w.copyLast(1);  // the same offset again
+                w.literals({0xA5, 0x3C});
+                w.copyLast(length);
+                t.push_back({"offset " + std::to_string(offset) + " length " + std::to_string(length), w.finish()});
+            }
+        Zx0Writer single;
+        for (int i = 0; i < 40; ++i) {
+            single.literals({std::uint8_t(i * 7)});
+            single.copyNew(std::size_t(1 + i % 3), 2);
+        }
+        t.push_back({"literal runs of one byte", single.finish()});
+        Zx0Writer longRun;
+        head(longRun, 1);
+        longRun.copyNew(1, 2);
+        longRun.literals(Bytes(noise.begin(), noise.begin() + 300));
+        longRun.copyNew(290, 290);
+        t.push_back({"literal run of 300", longRun.finish()});
+        return t;
+    }();
+    return streams;
+}
+
+// The two unpackers; the window's ring in the callers' RAM, on a page of its own.
+struct Unzx0 {
+    const char* function;
+};
+const Unzx0 kUnzx0[] = {{"_call_unzx0"}, {"_call_unzx0_window"}};
+std::uint16_t Ring(const Caller& caller) { return caller.machine == Machine::ColecoVision ? 0x7100 : 0xC100; }
+
+// The 256 bytes of RAM on each side of the ring, which an unpacker must leave
+// alone: filled before the call, compared after it.
+void FillAroundRing(Z80Machine& m, std::uint16_t ring) {
+    for (int i = 0; i < 256; ++i) {
+        m.poke(std::uint16_t(ring - 256 + i), std::uint8_t(i ^ 0xA5));
+        m.poke(std::uint16_t(ring + 256 + i), std::uint8_t(i ^ 0x5A));
+    }
+}
+void ExpectAroundRingKept(const Z80Machine& m, std::uint16_t ring) {
+    int changed = 0;
+    for (int i = 0; i < 256; ++i)
+        changed += (m.read(std::uint16_t(ring - 256 + i)) != std::uint8_t(i ^ 0xA5)) +
+                   (m.read(std::uint16_t(ring + 256 + i)) != std::uint8_t(i ^ 0x5A));
+    EXPECT_EQ(changed, 0) << "RAM written outside the ring";
+}
+
 // ---- tests ----
 
 class KitRoutines : public ::testing::TestWithParam<Caller> {};
@@ -210,21 +340,83 @@ TEST_P(KitRoutines, UnrleGivesTheTables) {
 // low bit as the length's first bit), overlapping copies, the end marker,
 // and copies read from the wrong place in video RAM.
 TEST_P(KitRoutines, Unzx0GivesTheTables) {
-    for (const Table& table : Tables()) {
-        SCOPED_TRACE(table.name);
-        KitRun run(GetParam());
-        ASSERT_TRUE(run.ok()) << run.log();
-        const Bytes& stream = Zx0Stream(table);
-        ASSERT_FALSE(stream.empty());
-        run.machine().poke(kStream, stream);
-        SetParams(run.machine(), kStream, table.vram);
-        run.call("_call_unzx0");
-        run.expectVram(table.bytes, table.vram);
-    }
+    for (const Unzx0& routine : kUnzx0)
+        for (const Table& table : Tables()) {
+            SCOPED_TRACE(std::string(routine.function) + " " + table.name);
+            KitRun run(GetParam());
+            ASSERT_TRUE(run.ok()) << run.log();
+            const Bytes& stream = Zx0Stream(table);
+            ASSERT_FALSE(stream.empty());
+            run.machine().poke(kStream, stream);
+            SetParams(run.machine(), kStream, table.vram, Ring(GetParam()));
+            run.call(routine.function);
+            run.expectVram(table.bytes, table.vram);
+        }
+}
+
+// The tables a game loads (pictures, fonts, screens), whole.
+TEST_P(KitRoutines, Unzx0GivesTheGameTables) {
+    for (const Unzx0& routine : kUnzx0)
+        for (const GameTable& table : GameTables()) {
+            SCOPED_TRACE(std::string(routine.function) + " " + table.name);
+            KitRun run(GetParam());
+            ASSERT_TRUE(run.ok()) << run.log();
+            run.machine().poke(kStream, EncodeZx0(table.bytes));
+            SetParams(run.machine(), kStream, 0x0000, Ring(GetParam()));
+            run.call(routine.function);
+            run.expectVram(table.bytes, 0x0000);
+        }
+}
+
+// Catches chunks and repeated patterns cut at the wrong length (offsets and
+// lengths around 32 and 256), a last offset not kept, a copy that reads
+// bytes it has not written yet, and a ring pointer that leaves its page.
+TEST_P(KitRoutines, Unzx0GivesTheEdgeStreams) {
+    for (const Unzx0& routine : kUnzx0)
+        for (const EdgeStream& edge : EdgeStreams()) {
+            SCOPED_TRACE(std::string(routine.function) + " " + edge.name);
+            const std::optional<Bytes> expected = DecodeZx0(edge.stream, 0x4000);
+            ASSERT_TRUE(expected);
+            KitRun run(GetParam());
+            ASSERT_TRUE(run.ok()) << run.log();
+            run.machine().poke(kStream, edge.stream);
+            SetParams(run.machine(), kStream, 0x10FE, Ring(GetParam()));
+            FillAroundRing(run.machine(), Ring(GetParam()));
+            run.call(routine.function);
+            run.expectVram(*expected, 0x10FE);
+            ExpectAroundRingKept(run.machine(), Ring(GetParam()));
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, KitRoutines, ::testing::ValuesIn(kCallers),
                          [](const ::testing::TestParamInfo<Caller>& info) { return std::string(info.param.label); });
+
+// T-states per byte over the tables a game loads, from the emulated counts
+// (deterministic, not timing): catches an unpacker that falls back to its
+// slow paths (byte-by-byte copies, a fill or ring read not taken). The bounds
+// are the figures measured when the routines were written, rounded up.
+TEST(KitSpeed, Unzx0OverTheGameTables) {
+    const struct {
+        const char* function;
+        double bound;
+    } routines[] = {{"_call_unzx0", 83.0}, {"_call_unzx0_window", 78.0}};
+    for (const auto& routine : routines) {
+        SCOPED_TRACE(routine.function);
+        std::uint64_t tStates = 0;
+        std::size_t bytes = 0;
+        for (const GameTable& table : GameTables()) {
+            KitRun run(kCallers[0]);
+            ASSERT_TRUE(run.ok()) << run.log();
+            run.machine().poke(kStream, EncodeZx0(table.bytes));
+            SetParams(run.machine(), kStream, 0x0000, Ring(kCallers[0]));
+            const std::uint64_t start = run.machine().time();
+            run.call(routine.function);
+            tStates += run.machine().time() - start;
+            bytes += table.bytes.size();
+        }
+        EXPECT_LE(double(tStates) / double(bytes), routine.bound);
+    }
+}
 
 // The routines called straight with sdcc's registers: they take their stack
 // arguments off the stack (or the caller's frame would be off after the
@@ -236,14 +428,16 @@ TEST(KitRegisters, RoutinesTakeTheirArgumentsAsSdccPassesThem) {
     const Bytes zx0 = EncodeZx0(data);
     struct Case {
         const char* routine;
-        int stackBytes;  // 2 = word n, 3 = byte value then word n
+        int stackBytes;  // 2 = word n (or the ring), 3 = byte value then word n
         Bytes expected;
+        std::uint16_t word = 200;
     };
     const Case cases[] = {
         {"_tavik_vram_copy", 2, Bytes(data.begin(), data.begin() + 200)},
         {"_tavik_vram_fill", 3, Bytes(200, 0xC3)},
         {"_tavik_vram_unrle", 0, data},
         {"_tavik_vram_unzx0", 0, data},
+        {"_tavik_vram_unzx0_window", 2, data, 0x7100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.routine);
@@ -251,10 +445,10 @@ TEST(KitRegisters, RoutinesTakeTheirArgumentsAsSdccPassesThem) {
         ASSERT_TRUE(run.ok()) << run.log();
         Z80Machine& m = run.machine();
         const std::string routine = c.routine;
-        m.poke(kStream, routine == "_tavik_vram_unrle" ? rle : routine == "_tavik_vram_unzx0" ? zx0 : data);
+        m.poke(kStream, routine == "_tavik_vram_unrle" ? rle : routine.starts_with("_tavik_vram_unzx0") ? zx0 : data);
         m.push(0xBEEF);  // the caller's frame
         const std::uint16_t frame = m.reg(Reg::SP);
-        if (c.stackBytes >= 2) m.push(200);
+        if (c.stackBytes >= 2) m.push(c.word);
         if (c.stackBytes == 3) m.pushByte(0xC3);
         m.setReg(Reg::HL, routine == "_tavik_vram_fill" ? 0x0200 : kStream);
         m.setReg(Reg::DE, 0x0200);

@@ -42,7 +42,7 @@ private:
 };
 
 // Each call_ function passes the words at kParams to one routine:
-// src, vram, n, value.
+// src, vram, n (or the ring), value.
 constexpr std::uint16_t kParams = 0xFF00;
 inline const char* kCallersSource = R"(#include <tavik.h>
 #define P ((const unsigned *)0xFF00)
@@ -51,6 +51,7 @@ void call_copy(void) { tavik_vram_copy((const unsigned char *)P[0], P[1], P[2]);
 void call_fill(void) { tavik_vram_fill(P[1], (unsigned char)P[3], P[2]); }
 void call_unrle(void) { tavik_vram_unrle((const unsigned char *)P[0], P[1]); }
 void call_unzx0(void) { tavik_vram_unzx0((const unsigned char *)P[0], P[1]); }
+void call_unzx0_window(void) { tavik_vram_unzx0_window((const unsigned char *)P[0], P[1], (unsigned char *)P[2]); }
 void main(void) {}
 )";
 
@@ -103,11 +104,12 @@ protected:
     bool ok_ = false;
 };
 
-// Calls the routine at address as a caller that keeps values in IX, IY and
-// AF' does: they and SP must come back, ROM stay unwritten, and no video RAM
-// access come sooner than 29 T-states after the one before. False when it
-// did not return within the budget.
-inline bool CallKeepingRegisters(Z80Machine& m, std::uint16_t address, std::uint64_t budget = 100'000'000) {
+// Calls the routine at address as a caller that keeps values in IX and IY
+// (and AF', when the routine keeps it) does: they and SP must come back, ROM
+// stay unwritten, and no video RAM access come sooner than 29 T-states after
+// the one before. False when it did not return within the budget.
+inline bool CallKeepingRegisters(Z80Machine& m, std::uint16_t address, bool keepsAfAlt,
+                                 std::uint64_t budget = 100'000'000) {
     constexpr std::uint16_t kIx = 0x1357, kIy = 0x2468, kAfAlt = 0x9ABC;
     m.setReg(Reg::IX, kIx);
     m.setReg(Reg::IY, kIy);
@@ -116,7 +118,9 @@ inline bool CallKeepingRegisters(Z80Machine& m, std::uint16_t address, std::uint
     if (!m.call(address, budget)) return false;
     EXPECT_EQ(m.reg(Reg::IX), kIx);
     EXPECT_EQ(m.reg(Reg::IY), kIy);
-    EXPECT_EQ(m.reg(Reg::AFAlt), kAfAlt);
+    if (keepsAfAlt) {
+        EXPECT_EQ(m.reg(Reg::AFAlt), kAfAlt);
+    }
     EXPECT_EQ(m.reg(Reg::SP), sp);
     EXPECT_EQ(m.romWrites(), 0);
     const std::optional<std::uint64_t> gap = m.vdp().shortestAccessGap();
