@@ -50,6 +50,7 @@ expected=(
     $kit/crt0_coleco.s $kit/crt0_msx.s $kit/src/coleco/tavik_ports.s $kit/src/msx/tavik_ports.s
     $kit/src/vdp_init.s $kit/src/vram_copy.s $kit/src/vram_fill.s $kit/src/vram_unrle.s $kit/src/vram_unzx0.s
     $kit/src/vram_unzx0_window.s $kit/src/zx0_gamma.s
+    $kit/src/map_draw.s
     usr/share/doc/tavik/copyright
     usr/share/applications/tavik.desktop
     usr/share/icons/hicolor/scalable/apps/tavik.svg

@@ -50,4 +50,34 @@ void tavik_vram_unzx0(const byte *src, unsigned vram) __sdcccall(1);
    there. 12 bytes of stack; also changes AF'. */
 void tavik_vram_unzx0_window(const byte *src, unsigned vram, byte *ring) __sdcccall(1);
 
+/* A map of metatiles, as the project export writes it: fill one from the
+   exported arrays with a static initializer, in this order:
+     const tavik_map level1 = { MAP_LEVEL1, MAP_LEVEL1_WIDTH, MAP_LEVEL1_HEIGHT,
+                                METATILES, METATILE_WIDTH, METATILE_HEIGHT };
+   Map character (cx, cy) is character (cx % W) + W * (cy % H) of metatile
+   cells[(cy / H) * width + cx / W], W and H the metatile size. */
+typedef struct tavik_map {
+    const byte *cells;       /* width * height metatile numbers, row by row */
+    unsigned width;          /* in map cells, 1 to 1024 */
+    unsigned height;         /* in map cells, 1 to 1024 */
+    const byte *metatiles;   /* metatile n's W x H characters, row by row, at n * W * H */
+    byte metatile_width;     /* W, 1 to 4 */
+    byte metatile_height;    /* H, 1 to 4 */
+} tavik_map;
+
+/* Writes the 32 x 24 character window of the map whose top-left is map
+   character (x, y) into the name table (TAVIK_VRAM_NAME); past the map's
+   right or bottom edge the window shows character 0. Uses 52 bytes of stack
+   (the return address included) and keeps AF'; must not be called from an
+   interrupt handler that may have interrupted a call of another tavik_map
+   routine. */
+void tavik_map_draw(const tavik_map *map, unsigned x, unsigned y) __sdcccall(1);
+
+/* Write one row (row 0 to 23: 32 characters) or one column (column 0 to 31:
+   24 characters) of that window to the same place in the name table, as
+   tavik_map_draw would: what a scrolling game redraws after moving the
+   window by a character. */
+void tavik_map_row(const tavik_map *map, unsigned x, unsigned y, byte row) __sdcccall(1);
+void tavik_map_column(const tavik_map *map, unsigned x, unsigned y, byte column) __sdcccall(1);
+
 #endif

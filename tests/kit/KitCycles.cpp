@@ -48,7 +48,8 @@ int main() {
     if (!mkdtemp(folder.data())) return 1;
     std::ofstream(folder + "/bench.c") << "#include <tavik.h>\nvoid main(void) { tavik_vdp_init(); tavik_vram_copy(0, 0, 0);"
                                           " tavik_vram_fill(0, 0, 0); tavik_vram_unrle(0, 0); tavik_vram_unzx0(0, 0);"
-                                          " tavik_vram_unzx0_window(0, 0, 0); }\n";
+                                          " tavik_vram_unzx0_window(0, 0, 0); tavik_map_draw(0, 0, 0);"
+                                          " tavik_map_row(0, 0, 0, 0); tavik_map_column(0, 0, 0, 0); }\n";
     const KitImage image = BuildWithKit(folder, Machine::ColecoVision, {"bench.c"});
     if (!image.ok) {
         std::fputs(image.log.c_str(), stderr);
@@ -95,7 +96,7 @@ int main() {
     };
 
     std::printf("%-26s %5s\n", "routine", "bytes");
-    for (const char* module : {"vdp_init", "vram_copy", "vram_fill", "vram_unrle", "vram_unzx0", "vram_unzx0_window", "zx0_gamma"})
+    for (const char* module : {"vdp_init", "vram_copy", "vram_fill", "vram_unrle", "vram_unzx0", "vram_unzx0_window", "zx0_gamma", "map_draw"})
         std::printf("tavik_%-20s %5d\n", module, RoutineSize(module));
     {
         Z80Machine m;
@@ -131,6 +132,36 @@ int main() {
     const double n = double(bytes);
     std::printf("%-30s %6.1f %6.1f %6.1f %8.1f\n", "all tables", total[0] / n, total[1] / n, total[2] / n, total[3] / n);
     std::printf("%-30s %6.1f %6.1f %6.1f %8.1f\n", "slowest table", worst[0], worst[1], worst[2], worst[3]);
+
+    // The map routines: a window at (3, 1), on no metatile edge, of a map
+    // larger than the screen, for every metatile size.
+    std::printf("\nMap routines, T-states per character written (whole call), window at 3,1\n");
+    std::printf("%-10s %8s %8s %8s\n", "metatiles", "draw", "row", "column");
+    for (int w = 1; w <= 4; ++w)
+        for (int h = 1; h <= 4; ++h) {
+            Z80Machine m;
+            m.loadIntelHex(image.ihx);
+            const int mw = 64 / w + 3, mh = 48 / h + 3, tiles = 32;
+            Bytes cells(std::size_t(mw * mh)), metatiles(std::size_t(tiles * w * h));
+            for (auto& b : cells) b = std::uint8_t(rng() % tiles);
+            for (auto& b : metatiles) b = std::uint8_t(rng());
+            m.poke(0x8800, cells);
+            m.poke(0xBE00, metatiles);
+            m.poke(0xBFF0, Bytes{0x00, 0x88, std::uint8_t(mw), 0, std::uint8_t(mh), 0, 0x00, 0xBE, std::uint8_t(w), std::uint8_t(h)});
+            auto perCharacter = [&](const char* routine, int line, int characters) {
+                if (line >= 0) m.pushByte(std::uint8_t(line));
+                m.push(1);  // y
+                m.setReg(Reg::HL, 0xBFF0);
+                m.setReg(Reg::DE, 3);  // x
+                const std::uint64_t start = m.time();
+                if (!m.call(image.symbols.at(routine))) return -1.0;
+                return double(m.time() - start) / characters;
+            };
+            const double draw = perCharacter("_tavik_map_draw", -1, 768);
+            const double row = perCharacter("_tavik_map_row", 7, 32);
+            const double column = perCharacter("_tavik_map_column", 9, 24);
+            std::printf("%dx%-8d %8.1f %8.1f %8.1f\n", w, h, draw, row, column);
+        }
     std::filesystem::remove_all(folder);
     return 0;
 }

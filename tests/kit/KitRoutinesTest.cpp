@@ -22,31 +22,8 @@ namespace {
 constexpr std::uint16_t kStream = 0xA000;  // ROM in both machines
 constexpr std::uint16_t kIx = 0x1357, kIy = 0x2468;
 
-struct Caller {
-    const char* label;
-    Machine machine;
-    const char* flags;
-};
-const Caller kCallers[] = {
-    {"ColecoSdcccall1", Machine::ColecoVision, ""},
-    {"ColecoSdcccall0", Machine::ColecoVision, "--sdcccall 0"},
-    {"MsxSdcccall1", Machine::Msx, ""},
-};
-
-void PrintTo(const Caller& caller, std::ostream* out) { *out << caller.label; }
-
 // The callers program of each kind, built once.
-const KitImage& CallerImage(const Caller& caller) {
-    static TempFolder folder;
-    static std::map<std::string, KitImage> images;
-    auto it = images.find(caller.label);
-    if (it == images.end()) {
-        const std::string name = caller.label;
-        folder.write(name + ".c", kCallersSource);
-        it = images.emplace(name, BuildWithKit(folder.path(), caller.machine, {name + ".c"}, caller.flags, name)).first;
-    }
-    return it->second;
-}
+const KitImage& CallerImage(const Caller& caller) { return tavik::z80::CallerImage(caller, kCallersSource); }
 
 Bytes Background() {
     Bytes vram(0x4000);
@@ -54,36 +31,18 @@ Bytes Background() {
     return vram;
 }
 
-class KitRun {
+class KitRun : public CallerRun {
 public:
-    explicit KitRun(const Caller& caller) : image_(CallerImage(caller)), machine_(caller.machine) {
-        ok_ = image_.ok && machine_.loadIntelHex(image_.ihx);
+    explicit KitRun(const Caller& caller) : CallerRun(CallerImage(caller), caller.machine) {
         const Bytes background = Background();
         std::copy(background.begin(), background.end(), machine_.vdp().vram.begin());
     }
-    bool ok() const { return ok_; }
-    const std::string& log() const { return image_.log; }
-    Z80Machine& machine() { return machine_; }
-    std::uint16_t symbol(const std::string& name) const {
-        const auto it = image_.symbols.find(name);
-        return it == image_.symbols.end() ? 0 : it->second;
-    }
 
-    // Calls the function with IX and IY set; they and SP must come back.
+    // Calls the function with IX and IY set; they and SP must come back (the
+    // ZX0 unpackers change AF').
     void call(const std::string& function) {
         ASSERT_EQ(image_.symbols.count(function), 1u) << function;
-        machine_.setReg(Reg::IX, kIx);
-        machine_.setReg(Reg::IY, kIy);
-        const std::uint16_t sp = machine_.reg(Reg::SP);
-        ASSERT_TRUE(machine_.call(image_.symbols.at(function))) << function << " did not return";
-        EXPECT_EQ(machine_.reg(Reg::IX), kIx);
-        EXPECT_EQ(machine_.reg(Reg::IY), kIy);
-        EXPECT_EQ(machine_.reg(Reg::SP), sp);
-        EXPECT_EQ(machine_.romWrites(), 0);
-        const std::optional<std::uint64_t> gap = machine_.vdp().shortestAccessGap();
-        if (gap) {
-            EXPECT_GE(*gap, 29u) << "video RAM accessed too soon after the previous access";
-        }
+        ASSERT_TRUE(CallKeepingRegisters(machine_, image_.symbols.at(function), false)) << function << " did not return";
     }
 
     // Video RAM is the background with data at address.
@@ -92,11 +51,6 @@ public:
         std::copy(data.begin(), data.end(), expected.begin() + address);
         EXPECT_EQ(test_support::VramDifferences(machine_.vdp().vram, expected), "");
     }
-
-private:
-    const KitImage& image_;
-    Z80Machine machine_;
-    bool ok_ = false;
 };
 
 // ---- tables ----

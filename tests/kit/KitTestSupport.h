@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KitBuild.h"
@@ -51,6 +54,81 @@ void call_unzx0(void) { tavik_vram_unzx0((const unsigned char *)P[0], P[1]); }
 void call_unzx0_window(void) { tavik_vram_unzx0_window((const unsigned char *)P[0], P[1], (unsigned char *)P[2]); }
 void main(void) {}
 )";
+
+// The callers a routine is tested from: C built with sdcc's default
+// convention and with --sdcccall 0, and the MSX build.
+struct Caller {
+    const char* label;
+    Machine machine;
+    const char* flags;
+};
+inline const Caller kCallers[] = {
+    {"ColecoSdcccall1", Machine::ColecoVision, ""},
+    {"ColecoSdcccall0", Machine::ColecoVision, "--sdcccall 0"},
+    {"MsxSdcccall1", Machine::Msx, ""},
+};
+inline void PrintTo(const Caller& caller, std::ostream* out) { *out << caller.label; }
+
+// A program of callers (its C source) built for the caller, once for each.
+inline const KitImage& CallerImage(const Caller& caller, const char* source) {
+    static TempFolder folder;
+    static std::map<std::pair<const char*, std::string>, KitImage> images;
+    const auto key = std::make_pair(source, std::string(caller.label));
+    auto it = images.find(key);
+    if (it == images.end()) {
+        const std::string name = caller.label + std::to_string(images.size());
+        folder.write(name + ".c", source);
+        it = images.emplace(key, BuildWithKit(folder.path(), caller.machine, {name + ".c"}, caller.flags, name)).first;
+    }
+    return it->second;
+}
+
+// A machine with a callers program loaded.
+class CallerRun {
+public:
+    CallerRun(const KitImage& image, Machine machine) : image_(image), machine_(machine) {
+        ok_ = image_.ok && machine_.loadIntelHex(image_.ihx);
+    }
+    bool ok() const { return ok_; }
+    const std::string& log() const { return image_.log; }
+    Z80Machine& machine() { return machine_; }
+    // The symbol's address, 0 when the program has none.
+    std::uint16_t symbol(const std::string& name) const {
+        const auto it = image_.symbols.find(name);
+        return it == image_.symbols.end() ? 0 : it->second;
+    }
+
+protected:
+    const KitImage& image_;
+    Z80Machine machine_;
+    bool ok_ = false;
+};
+
+// Calls the routine at address as a caller that keeps values in IX and IY
+// (and AF', when the routine keeps it) does: they and SP must come back, ROM
+// stay unwritten, and no video RAM access come sooner than 29 T-states after
+// the one before. False when it did not return within the budget.
+inline bool CallKeepingRegisters(Z80Machine& m, std::uint16_t address, bool keepsAfAlt,
+                                 std::uint64_t budget = 100'000'000) {
+    constexpr std::uint16_t kIx = 0x1357, kIy = 0x2468, kAfAlt = 0x9ABC;
+    m.setReg(Reg::IX, kIx);
+    m.setReg(Reg::IY, kIy);
+    m.setReg(Reg::AFAlt, kAfAlt);
+    const std::uint16_t sp = m.reg(Reg::SP);
+    if (!m.call(address, budget)) return false;
+    EXPECT_EQ(m.reg(Reg::IX), kIx);
+    EXPECT_EQ(m.reg(Reg::IY), kIy);
+    if (keepsAfAlt) {
+        EXPECT_EQ(m.reg(Reg::AFAlt), kAfAlt);
+    }
+    EXPECT_EQ(m.reg(Reg::SP), sp);
+    EXPECT_EQ(m.romWrites(), 0);
+    const std::optional<std::uint64_t> gap = m.vdp().shortestAccessGap();
+    if (gap) {
+        EXPECT_GE(*gap, 29u) << "video RAM accessed too soon after the previous access";
+    }
+    return true;
+}
 
 inline void SetParams(Z80Machine& m, std::uint16_t src, std::uint16_t vram, std::uint16_t n = 0, std::uint8_t value = 0) {
     const std::uint16_t words[] = {src, vram, n, value};

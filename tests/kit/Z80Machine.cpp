@@ -92,6 +92,7 @@ Z80_REG_T ToZ80ex(Reg r) {
     case Reg::IY: return regIY;
     case Reg::SP: return regSP;
     case Reg::PC: return regPC;
+    case Reg::AFAlt: return regAF_;
     }
     return regPC;
 }

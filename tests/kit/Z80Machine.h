@@ -75,7 +75,7 @@ private:
     std::uint8_t readAhead_ = 0;
 };
 
-enum class Reg { AF, BC, DE, HL, IX, IY, SP, PC };
+enum class Reg { AF, BC, DE, HL, IX, IY, SP, PC, AFAlt };  // AFAlt: AF'
 
 class Z80Machine {
 public:

@@ -1,0 +1,704 @@
+; SPDX-License-Identifier: MIT
+; void tavik_map_draw(const tavik_map *map, unsigned x, unsigned y) __sdcccall(1)
+; void tavik_map_row(const tavik_map *map, unsigned x, unsigned y, byte row) __sdcccall(1)
+; void tavik_map_column(const tavik_map *map, unsigned x, unsigned y, byte column) __sdcccall(1)
+; HL = map, DE = x, y (then row or column) on the stack (removed here).
+; The window's character (c, r) is the map's character (x + c, y + r),
+; character 0 past the map's right or bottom edge. Uses a 27-byte frame on
+; the stack (52 bytes of stack in all, the return address included).
+; Changes AF, BC, DE, HL; keeps IX, IY and AF' (used inside).
+	.module tavik_map_draw
+	.include "tavik_ports.s"
+	.globl	_tavik_map_draw
+	.globl	_tavik_map_row
+	.globl	_tavik_map_column
+	.area	_CODE
+
+; The frame, below IX (IX + 8: y, IX + 10: row or column).
+F_SIZE	= 27
+F_CELLS	= -27	; 2: the map's cells, then those of the current map row
+		;    from the window's first map column
+F_MW	= -25	; 2: map width in map cells
+F_MH	= -23	; 2: map height
+F_TILES	= -21	; 2: metatiles
+F_W	= -19	; metatile width
+F_H	= -18	; metatile height (the 10 bytes of tavik_map)
+F_CW	= -17	; 2: map width in characters
+F_CH	= -15	; 2: map height in characters
+F_RB	= -13	; 2: metatiles + sub-row * width
+F_SR	= -11	; sub-row: the character row inside the map row
+F_SC	= -10	; the first window column's column inside its metatile
+F_K0	= -9	; characters the first map cell gives a row (0: all W, counted in F_NF)
+F_NF	= -8	; whole map cells after it
+F_KL	= -7	; characters of the last, partial, map cell
+F_VIS	= -6	; window columns inside the map
+F_ROWS	= -5	; window rows inside the map
+F_OUT	= -4	; 2: entry of out_block for the metatile width
+F_MODE	= -2	; 0 draw, 1 row, 2 column
+F_TAIL	= -1	; column: rows below the map
+
+_tavik_map_draw::
+	ld	c, #0
+	jr	start
+_tavik_map_row::
+	ld	c, #1
+	jr	start
+_tavik_map_column::
+	ld	c, #2
+start:
+	push	ix
+	push	iy
+	ex	af, af'
+	push	af
+	ex	af, af'
+	ld	ix, #0
+	add	ix, sp
+	ld	iy, #-F_SIZE
+	add	iy, sp
+	ld	sp, iy
+	ld	F_MODE(ix), c
+	push	de			; x
+	push	iy
+	pop	de
+	ld	bc, #10
+	ldir				; the map's fields
+	ld	l, F_MW(ix)
+	ld	h, F_MW+1(ix)
+	ld	a, F_W(ix)
+	call	times_a
+	ld	F_CW(ix), l
+	ld	F_CW+1(ix), h
+	ld	l, F_MH(ix)
+	ld	h, F_MH+1(ix)
+	ld	a, F_H(ix)
+	call	times_a
+	ld	F_CH(ix), l
+	ld	F_CH+1(ix), h
+	; IY = the multiplication for W x H
+	ld	a, F_W(ix)
+	dec	a
+	add	a, a
+	add	a, a
+	add	a, F_H(ix)
+	dec	a
+	add	a, a
+	ld	e, a
+	ld	d, #0
+	ld	hl, #times_table
+	add	hl, de
+	ld	a, (hl)
+	inc	hl
+	ld	h, (hl)
+	ld	l, a
+	push	hl
+	pop	iy
+	; out_block's entry for W characters
+	ld	a, #4
+	sub	F_W(ix)
+	ld	e, a
+	add	a, a
+	add	a, e
+	add	a, a			; 6 bytes a character
+	ld	e, a
+	ld	hl, #out_block
+	add	hl, de
+	ld	F_OUT(ix), l
+	ld	F_OUT+1(ix), h
+	pop	de			; DE = x
+	ld	c, 8(ix)
+	ld	b, 9(ix)		; BC = y
+	ld	a, F_MODE(ix)
+	dec	a
+	jr	z, row_origin
+	dec	a
+	jr	nz, origin_done
+	; column: the window column starts at x + column, unless x is past the map
+	ld	l, F_CW(ix)
+	ld	h, F_CW+1(ix)
+	or	a
+	sbc	hl, de
+	jr	c, origin_done
+	jr	z, origin_done
+	ld	a, 10(ix)
+	add	a, e
+	ld	e, a
+	jr	nc, origin_done
+	inc	d
+	jr	origin_done
+row_origin:
+	ld	l, F_CH(ix)
+	ld	h, F_CH+1(ix)
+	or	a
+	sbc	hl, bc
+	jr	c, origin_done
+	jr	z, origin_done
+	ld	a, 10(ix)
+	add	a, c
+	ld	c, a
+	jr	nc, origin_done
+	inc	b
+origin_done:
+	call	place
+	ld	a, F_MODE(ix)
+	or	a
+	jr	z, draw
+	dec	a
+	jp	nz, column
+
+; ---- one row: name table row 'row' ----
+	ld	a, F_ROWS(ix)
+	or	a
+	jr	z, 1$
+	ld	F_ROWS(ix), #1
+1$:	ld	l, 10(ix)
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	ld	de, #0x5800		; name table, write
+	add	hl, de
+	ld	a, l
+	out	(VDP_CTRL), a
+	ld	a, h
+	out	(VDP_CTRL), a
+	ld	hl, #32
+	ld	a, F_ROWS(ix)
+	or	a
+	jr	z, 2$
+	call	put_row
+	ld	a, #32
+	sub	F_VIS(ix)
+	call	nz, zeros_a
+	jp	leave
+2$:	call	zeros
+	jp	leave
+
+; ---- the whole window ----
+draw:
+	xor	a
+	out	(VDP_CTRL), a
+	ld	a, #0x58
+	out	(VDP_CTRL), a
+	ld	a, #24
+	sub	F_ROWS(ix)
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	push	hl			; characters below the map
+	ld	a, F_ROWS(ix)
+	or	a
+	jr	z, 2$
+1$:	call	put_row
+	ld	a, #32
+	sub	F_VIS(ix)		; right of the map
+	call	nz, zeros_a
+	call	next_row
+	dec	F_ROWS(ix)
+	jr	nz, 1$
+2$:	pop	hl
+	call	zeros
+	jp	leave
+
+; HL zeros at the current address (none when HL = 0), 32 T-states each.
+zeros:
+	ld	a, h
+	or	l
+	ret	z
+	ld	b, l
+	dec	hl
+	inc	h
+	xor	a
+1$:	out	(VDP_DATA), a
+	nop
+	nop
+	djnz	1$
+	dec	h
+	jr	nz, 1$
+	ret
+
+; A zeros (1 to 255).
+zeros_a:
+	ld	b, a
+	xor	a
+1$:	out	(VDP_DATA), a
+	nop
+	nop
+	djnz	1$
+	ret
+
+; ---- one column: name table column 'column' ----
+column:
+	ld	a, #24
+	sub	F_ROWS(ix)
+	ld	F_TAIL(ix), a
+	ld	e, 10(ix)
+	ld	d, #0x58		; DE = name table column, write
+	ld	a, F_ROWS(ix)
+	or	a
+	jp	z, col_tail
+	ex	af, af'			; A' = rows left
+	exx
+	push	bc			; the caller's BC', DE', HL'
+	push	de
+	push	hl
+	ld	a, F_RB(ix)
+	add	a, F_SC(ix)
+	ld	c, a
+	ld	a, F_RB+1(ix)
+	adc	a, #0
+	ld	b, a			; BC' = the first map cell's metatile row
+	ld	l, F_CELLS(ix)
+	ld	h, F_CELLS+1(ix)	; HL' = the map cell
+	ld	e, F_MW(ix)
+	ld	d, F_MW+1(ix)		; DE' = the map's width
+	exx
+	push	ix
+	ld	a, F_TILES(ix)
+	add	a, F_SC(ix)
+	ld	l, a
+	ld	a, F_TILES+1(ix)
+	adc	a, #0
+	ld	h, a
+	push	hl			; where the other map cells' metatile rows start
+	ld	b, F_H(ix)
+	ld	c, F_W(ix)
+	push	bc
+	ld	a, b
+	sub	F_SR(ix)
+	ld	b, a			; the first map cell's rows
+	ld	ix, #col_pointer
+	call	col_cell
+	pop	bc			; B = H, C = W
+	exx
+	pop	bc
+	exx
+	push	bc
+	jr	z, 2$
+1$:	call	col_cell
+	pop	bc
+	push	bc
+	jr	nz, 1$
+2$:	pop	bc
+	pop	ix
+	exx
+	pop	hl
+	pop	de
+	pop	bc
+	exx
+	jr	col_tail
+
+; Up to B rows (C = W) of the map cell at HL' from the metatile row BC',
+; at name table address DE (moved on); HL' moves to the map cell below,
+; A' = rows left counts them. Z when none are left.
+col_cell:
+	ex	af, af'
+	sub	b
+	jr	nc, 1$
+	add	a, b			; fewer rows left than the map cell has
+	ld	b, a
+	xor	a
+1$:	ex	af, af'
+	exx
+	ld	a, (hl)
+	add	hl, de
+	push	hl
+	ld	l, a
+	ld	h, #0
+	jp	(iy)
+col_pointer:
+	ex	(sp), hl
+	exx
+	pop	hl			; HL = the character
+col_char:
+	ld	a, e
+	out	(VDP_CTRL), a
+	ld	a, d
+	out	(VDP_CTRL), a
+	ld	a, e			; the next row's address
+	add	a, #32
+	ld	e, a
+	jr	nc, 2$
+	inc	d
+2$:	ld	a, (hl)
+	out	(VDP_DATA), a
+	ld	a, l			; the character below
+	add	a, c
+	ld	l, a
+	jr	nc, 3$
+	inc	h
+3$:	djnz	col_char
+	ex	af, af'
+	ld	h, a
+	ex	af, af'
+	ld	a, h
+	or	a
+	ret
+
+col_tail:
+	ld	b, F_TAIL(ix)
+	inc	b
+	jr	5$
+4$:	ld	a, e
+	out	(VDP_CTRL), a
+	ld	a, d
+	out	(VDP_CTRL), a
+	ld	a, e
+	add	a, #32
+	ld	e, a
+	jr	nc, 6$
+	inc	d
+6$:	xor	a
+	out	(VDP_DATA), a
+5$:	djnz	4$
+
+leave:
+	ld	a, F_MODE(ix)
+	ld	sp, ix
+	ex	af, af'
+	pop	af
+	ex	af, af'
+	pop	iy
+	pop	ix
+	pop	bc			; return address
+	pop	hl			; y
+	or	a
+	jr	z, 1$
+	inc	sp			; row or column
+1$:	push	bc
+	ret
+
+; ---- the window's origin ----
+; DE = X, BC = Y: the window columns and rows inside the map; when any,
+; where its first row starts.
+place:
+	ld	l, F_CW(ix)
+	ld	h, F_CW+1(ix)
+	or	a
+	sbc	hl, de
+	ld	a, #32
+	call	clamp
+	ld	F_VIS(ix), a
+	ld	l, F_CH(ix)
+	ld	h, F_CH+1(ix)
+	or	a
+	sbc	hl, bc
+	ld	a, #24
+	call	clamp
+	ld	F_ROWS(ix), a
+	ld	a, F_VIS(ix)
+	or	a
+	jr	nz, 1$
+	ld	F_ROWS(ix), a		; nothing of the map in the window
+	ret
+1$:	ld	a, F_ROWS(ix)
+	or	a
+	ret	z
+	ex	de, hl			; HL = X
+	push	bc
+	ld	c, F_W(ix)
+	call	divide
+	ld	F_SC(ix), a
+	pop	bc
+	push	hl			; map column
+	ld	h, b
+	ld	l, c
+	ld	c, F_H(ix)
+	call	divide
+	ld	F_SR(ix), a
+	ex	de, hl			; DE = map row
+	ld	c, F_MW(ix)
+	ld	b, F_MW+1(ix)
+	call	multiply		; HL = map row * MW
+	pop	de
+	add	hl, de
+	ld	e, F_CELLS(ix)
+	ld	d, F_CELLS+1(ix)
+	add	hl, de
+	ld	F_CELLS(ix), l
+	ld	F_CELLS+1(ix), h
+	; F_RB = metatiles + sub-row * W
+	ld	l, F_TILES(ix)
+	ld	h, F_TILES+1(ix)
+	ld	e, F_W(ix)
+	ld	d, #0
+	ld	b, F_SR(ix)
+	inc	b
+	jr	3$
+2$:	add	hl, de
+3$:	djnz	2$
+	ld	F_RB(ix), l
+	ld	F_RB+1(ix), h
+	; a row: K0 characters from the first map cell (none when it is whole),
+	; NF whole cells, KL more
+	ld	a, F_W(ix)
+	sub	F_SC(ix)
+	cp	F_VIS(ix)
+	jr	c, 4$
+	ld	a, F_VIS(ix)
+4$:	ld	F_K0(ix), a
+	ld	b, a
+	ld	a, F_VIS(ix)
+	sub	b
+	ld	l, a
+	ld	h, #0
+	ld	c, F_W(ix)
+	call	divide
+	ld	F_KL(ix), a
+	ld	F_NF(ix), l
+	ld	a, F_SC(ix)		; a whole first map cell is one of them
+	or	a
+	ret	nz
+	ld	a, F_K0(ix)
+	cp	F_W(ix)
+	ret	nz
+	ld	F_K0(ix), #0
+	inc	F_NF(ix)
+	ret
+
+; A = min(HL, A), or 0 when HL came out negative (carry set).
+clamp:
+	jr	c, 2$
+	inc	h
+	dec	h
+	ret	nz
+	cp	l
+	ret	c
+	ld	a, l
+	ret
+2$:	xor	a
+	ret
+
+; HL = HL * A, A = 1 to 4. Changes DE.
+times_a:
+	ld	d, h
+	ld	e, l
+1$:	dec	a
+	ret	z
+	add	hl, de
+	jr	1$
+
+; HL = HL / C, A = HL mod C (C = 1 to 4). Changes BC.
+divide:
+	ld	a, c
+	cp	#3
+	jr	z, 3$
+	dec	a			; 0, 1 or 3: the remainder's bits
+	and	l
+	srl	c			; 0, 1 or 2 shifts
+	ret	z
+1$:	srl	h
+	rr	l
+	dec	c
+	jr	nz, 1$
+	ret
+3$:	ld	b, #16
+	ld	a, h
+	or	a
+	jr	nz, 6$
+	ld	h, l			; below 256: 8 steps
+	ld	l, a
+	ld	b, #8
+6$:	xor	a
+4$:	add	hl, hl
+	rla
+	cp	c
+	jr	c, 5$
+	sub	c
+	inc	l
+5$:	djnz	4$
+	ret
+
+; HL = DE * BC, modulo 65536. Changes A, BC, DE.
+multiply:
+	ld	hl, #0
+1$:	ld	a, d
+	or	e
+	ret	z
+	srl	d
+	rr	e
+	jr	nc, 2$
+	add	hl, bc
+2$:	sla	c
+	rl	b
+	jr	1$
+
+; The next character row of the window: the next sub-row, or the next map row.
+next_row:
+	ld	a, F_SR(ix)
+	inc	a
+	cp	F_H(ix)
+	jr	z, next_band
+	ld	F_SR(ix), a
+	ld	a, F_RB(ix)
+	add	a, F_W(ix)
+	ld	F_RB(ix), a
+	ret	nc
+	inc	F_RB+1(ix)
+	ret
+next_band:
+	xor	a
+	ld	F_SR(ix), a
+	ld	a, F_TILES(ix)
+	ld	F_RB(ix), a
+	ld	a, F_TILES+1(ix)
+	ld	F_RB+1(ix), a
+	ld	a, F_CELLS(ix)
+	add	a, F_MW(ix)
+	ld	F_CELLS(ix), a
+	ld	a, F_CELLS+1(ix)
+	adc	a, F_MW+1(ix)
+	ld	F_CELLS+1(ix), a
+	ret
+
+; ---- a row's characters inside the map, at the current address ----
+put_row:
+	ld	e, F_CELLS(ix)
+	ld	d, F_CELLS+1(ix)
+	ld	c, F_RB(ix)
+	ld	b, F_RB+1(ix)
+	ld	a, F_K0(ix)
+	or	a
+	jr	z, 2$			; the row starts on a map cell's left edge
+	ld	a, c
+	add	a, F_SC(ix)
+	ld	c, a
+	jr	nc, 1$
+	inc	b
+1$:	ld	a, F_K0(ix)
+	call	partial
+	ld	c, F_RB(ix)
+	ld	b, F_RB+1(ix)
+2$:	ld	a, F_NF(ix)
+	or	a
+	call	nz, whole_cells
+	ld	a, F_KL(ix)
+	or	a
+	ret	z
+	; the last map cell's first A characters
+
+; A characters (1 to 4) from the map cell at DE (DE moves on), BC = where
+; its metatile's row starts for metatile 0.
+partial:
+	push	af
+	call	cell_pointer
+	pop	af
+	push	bc
+	ld	b, a
+1$:	ld	a, (hl)
+	inc	hl
+	out	(VDP_DATA), a		; 37 T-states a character
+	djnz	1$
+	pop	bc
+	ret
+
+; HL = BC + W * H * the metatile number at DE; DE moves on.
+cell_pointer:
+	push	ix
+	ld	ix, #1$
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	jp	(iy)
+1$:	pop	ix
+	ret
+
+; A whole map cells (1 to 32) from DE, BC = metatiles + sub-row * W: for
+; each, IY multiplies and adds, then out_block writes W characters.
+whole_cells:
+	push	ix
+	ex	af, af'
+	ld	l, F_OUT(ix)
+	ld	h, F_OUT+1(ix)
+	push	hl
+	pop	ix
+	jr	next_cell
+out_block:				; 32 T-states a character
+	ld	a, (hl)
+	inc	hl
+	out	(VDP_DATA), a
+	nop
+	nop
+	ld	a, (hl)
+	inc	hl
+	out	(VDP_DATA), a
+	nop
+	nop
+	ld	a, (hl)
+	inc	hl
+	out	(VDP_DATA), a
+	nop
+	nop
+	ld	a, (hl)
+	inc	hl
+	out	(VDP_DATA), a		; the gap after it: the next map cell
+	ex	af, af'
+	dec	a
+	jr	z, cells_done
+	ex	af, af'
+next_cell:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	jp	(iy)
+cells_done:
+	pop	ix
+	ret
+
+; HL = BC + HL * W * H, with HL = A = a metatile number; then on at IX.
+times_table:
+	.dw	times_1, times_2, times_3, times_4
+	.dw	times_2, times_4, times_6, times_8
+	.dw	times_3, times_6, times_9, times_12
+	.dw	times_4, times_8, times_12, times_16
+times_16:
+	add	hl, hl
+times_8:
+	add	hl, hl
+times_4:
+	add	hl, hl
+times_2:
+	add	hl, hl
+times_1:
+	add	hl, bc
+	jp	(ix)
+times_12:
+	add	hl, hl
+	add	a, l			; 3n = 2n + n (2n at most 510)
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	jp	(ix)
+times_6:
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, bc
+	jp	(ix)
+times_9:
+	add	hl, hl
+	add	hl, hl
+times_3:				; and 9n = 8n + n
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	jp	(ix)
