@@ -46,13 +46,13 @@ public:
     void Retain(int id) {
         if (id >= 0) ++nodes_[std::size_t(id)].refs;
     }
-    void Release(int id) {
+    [[gnu::always_inline]] void Release(int id) {
         if (id >= 0 && --nodes_[std::size_t(id)].refs == 0) Free(id);
     }
     const Node& operator[](int id) const { return nodes_[std::size_t(id)]; }
 
 private:
-    void Free(int id) {
+    [[gnu::noinline]] void Free(int id) {
         do {
             free_.push_back(id);
             id = nodes_[std::size_t(id)].prev;
@@ -81,11 +81,12 @@ struct Entry {
     int value;
     int node;
     Block block;
+    bool hopeless = false;  // see EncodeZx0
 };
 
 Entry Made(int start, int value, int node) { return {start, value, node, {}}; }
 // Takes over one reference to block.prev.
-Entry Pending(int start, int value, Block block) { return {start, value, kPending, block}; }
+Entry Pending(int start, int value, Block block, bool hopeless = false) { return {start, value, kPending, block, hopeless}; }
 
 void Drop(Arena& arena, const Entry& e) { arena.Release(e.node == kPending ? e.block.prev : e.node); }
 void Keep(Arena& arena, const Entry& e) { arena.Retain(e.node == kPending ? e.block.prev : e.node); }
@@ -99,6 +100,39 @@ int NodeOf(Arena& arena, Entry& e) {
     return e.node;
 }
 
+constexpr int kSpread = 2 * 14 + 1;  // gamma of up to 16384
+
+// A stack of entries whose first entry is held in place: most stacks hold
+// one, and the encoder passes over every offset's stacks at each position.
+class EntryStack {
+public:
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return std::size_t(size_); }
+    Entry& operator[](std::size_t k) { return k == 0 ? first_ : rest_[k - 1]; }
+    const Entry& operator[](std::size_t k) const { return k == 0 ? first_ : rest_[k - 1]; }
+    const Entry& front() const { return first_; }
+    const Entry& back() const { return (*this)[size() - 1]; }
+    void push_back(const Entry& e) {
+        if (size_ == 0)
+            first_ = e;
+        else
+            rest_.push_back(e);
+        ++size_;
+    }
+    void pop_back() {
+        if (--size_ > 0) rest_.pop_back();
+    }
+    void clear() {
+        rest_.clear();
+        size_ = 0;
+    }
+
+private:
+    Entry first_{};
+    int size_ = 0;
+    std::vector<Entry> rest_;
+};
+
 // Candidates for the start of one block that is still growing, each scored
 // value + GammaBits(length) (plus what is the same for all of them), the
 // length cost never falling as the block grows and never spanning more than
@@ -108,15 +142,16 @@ int NodeOf(Arena& arena, Entry& e) {
 //
 // The winner of the last call is kept: until its own length cost grows, the
 // others only grow too, so only the entries pushed since then can beat it.
+template <typename Entries>
 class Candidates {
 public:
-    static constexpr int kSpread = 2 * 14 + 1;  // gamma of up to 16384
 
     // Whether an entry of that value would be kept.
     bool Wanted(int value) const { return entries_.empty() || value < entries_.front().value + kSpread; }
     // Takes over the entry's reference.
     void Push(Arena& arena, const Entry& entry) {
         while (!entries_.empty() && entries_.back().value >= entry.value) {
+            hopeful_ -= !entries_.back().hopeless;
             Drop(arena, entries_.back());
             entries_.pop_back();
         }
@@ -124,14 +159,18 @@ public:
         if (winner_ >= size) winner_ = -1;
         unseen_ = std::min(unseen_, size);
         entries_.push_back(entry);
+        hopeful_ += !entry.hopeless;
     }
     void Clear(Arena& arena) {
-        for (const Entry& e : entries_) Drop(arena, e);
+        for (std::size_t k = 0; k < entries_.size(); ++k) Drop(arena, entries_[k]);
         entries_.clear();
         winner_ = -1;
         unseen_ = 0;
+        hopeful_ = 0;
     }
     bool Empty() const { return entries_.empty(); }
+    // Whether some entry is not marked hopeless.
+    bool Hopeful() const { return hopeful_ > 0; }
     // The best entry for a block ending at end, and its value + GammaBits of
     // its length; end never falls between calls.
     Entry* Best(int end, int& best) {
@@ -162,10 +201,11 @@ public:
     }
 
 private:
-    std::vector<Entry> entries_;
+    Entries entries_;
     int winner_ = -1;     // of the last Best, while still in the stack
     int winnerCost_ = 0;  // its cost then
     int unseen_ = 0;      // entries from here on were pushed since
+    int hopeful_ = 0;     // entries not marked hopeless
 };
 
 // The starts of new-offset copies: the best state of each position, kept while
@@ -301,25 +341,36 @@ std::vector<std::uint8_t> Write(std::span<const std::uint8_t> input, const std::
 // offset's head less one bit can only gain by a one-byte copy from that
 // offset: a longer one loses to a new copy from the best state. Such a state
 // is kept aside for the next position only, instead of in the repeat stack.
+// A copy state that costs more than the best copy state there plus that head
+// less one bit is hopeless: the literals after it cost at least as much more
+// than the literals after the best copy state, so they never enter the repeat
+// stack, and they are set aside only where the bytes begin to match again.
 std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
     const int n = int(input.size());
     if (n == 0 || input.size() > kZx0MaxInput) return {};
     Arena arena;
     const int offsets = std::min(n, kMaxOffset);
+    // What each position reads of every offset, apart from what only a
+    // match or literals set aside need.
     struct Offset {
         int run = 0;        // bytes matching at this offset, up to here
         int freshFrom = 0;  // its first fresh start, while run >= 2
-        // Literals that end here, kept aside: their cost, their length and
-        // the copy state they follow (one reference held).
-        bool aside = false;
-        int asideCost = 0;
-        int asideLength = 0;
-        Entry asideAfter{};
-        Candidates literals, repeats;
+        bool repeating = false;  // the repeat stack is not empty
+        bool aside = false;      // literals ending here are set aside
+        Candidates<EntryStack> literals;
+    };
+    // Literals set aside: their cost, their length and the copy state they
+    // follow (one reference held).
+    struct Aside {
+        int cost = 0;
+        int length = 0;
+        Entry after{};
     };
     std::vector<Offset> at(std::size_t(offsets) + 1);
+    std::vector<Aside> asides(std::size_t(offsets) + 1);
+    std::vector<Candidates<std::vector<Entry>>> repeats(std::size_t(offsets) + 1);
     FreshStarts fresh;
-    Candidates bestLiterals;
+    Candidates<EntryStack> bestLiterals;
     // The start: no block yet, last offset 1, literals next without a
     // choosing bit (hence -1).
     at[1].literals.Push(arena, Made(0, -1, -1));
@@ -341,32 +392,37 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
         const int top = std::min(i, offsets);
         for (int o = 1; o <= top; ++o) {
             Offset& state = at[std::size_t(o)];
+            Aside& aside = asides[std::size_t(o)];
+            const int head = NewOffsetBits(o);
             int copyCost = kInfinite;
             BlockKind copyKind = BlockKind::LastOffset;
             Entry* rep = nullptr;
             const FreshStarts::Start* nw = nullptr;
-            bool aside = false;
+            bool fromAside = false;
             if (o < i) {
                 if (input[std::size_t(i - 1)] != input[std::size_t(i - 1 - o)]) {
                     if (state.run > 0) {
-                        state.repeats.Clear(arena);
+                        if (state.repeating) repeats[std::size_t(o)].Clear(arena);
+                        state.repeating = false;
                         state.run = 0;
                     }
                 } else {
                     ++state.run;
                     int repCost;
-                    rep = state.repeats.Best(i, repCost);
-                    if (rep) copyCost = repCost + 1;
+                    if (state.repeating) {
+                        rep = repeats[std::size_t(o)].Best(i, repCost);
+                        copyCost = repCost + 1;
+                    }
                     // The literals kept aside come last in the stack.
-                    if (state.aside && state.asideCost + 2 < copyCost) {
-                        copyCost = state.asideCost + 2;
-                        aside = true;
+                    if (state.aside && aside.cost + 2 < copyCost) {
+                        copyCost = aside.cost + 2;
+                        fromAside = true;
                     }
                     if (state.run >= 2) {
                         state.freshFrom = state.run == 2 ? fresh.Top() : std::min(state.freshFrom, fresh.Top());
                         int newCost;
                         const FreshStarts::Start& start = fresh.Best(state.freshFrom, newCost);
-                        newCost += NewOffsetBits(o);
+                        newCost += head;
                         if (newCost < copyCost) {
                             copyCost = newCost;
                             copyKind = BlockKind::NewOffset;
@@ -386,8 +442,8 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                     copy.prev = nw->node;
                     copy.length = i - nw->start;
                     arena.Retain(copy.prev);
-                } else if (aside) {
-                    copy.prev = arena.Make(NodeOf(arena, state.asideAfter), state.asideLength, o, BlockKind::Literals);
+                } else if (fromAside) {
+                    copy.prev = arena.Make(NodeOf(arena, aside.after), aside.length, o, BlockKind::Literals);
                     copy.length = 1;
                 } else {
                     copy.prev = NodeOf(arena, *rep);
@@ -397,30 +453,32 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                 if (kept && better) arena.Retain(copy.prev);
             }
             if (state.aside) {
-                Drop(arena, state.asideAfter);
+                Drop(arena, aside.after);
                 state.aside = false;
             }
             // Literals ending here with last offset o, needed only when a copy
             // from o can start here.
-            if (i < n && input[std::size_t(i)] == input[std::size_t(i - o)] && !state.literals.Empty()) {
+            if (i < n && input[std::size_t(i)] == input[std::size_t(i - o)] && !state.literals.Empty() &&
+                (state.run == 0 || state.literals.Hopeful())) {
                 int cost;
                 Entry* after = state.literals.Best(i, cost);
                 cost += 8 * i + 1;
-                if (state.repeats.Wanted(cost)) {
+                if (!state.repeating || repeats[std::size_t(o)].Wanted(cost)) {
                     const int bound = std::min({litCost, bestCopy, copyCost});
-                    if (cost > bound + NewOffsetBits(o) - 1) {
+                    if (cost > bound + head - 1) {
                         // Set aside unless a new copy from i - 1 already beats it.
-                        if (state.run == 0 || cost + 2 <= best[std::size_t(i - 1)] + NewOffsetBits(o) + 1) {
+                        if (state.run == 0 || cost + 2 <= best[std::size_t(i - 1)] + head + 1) {
                                 state.aside = true;
-                            state.asideCost = cost;
-                            state.asideLength = i - after->start;
-                            state.asideAfter = *after;
+                            aside.cost = cost;
+                            aside.length = i - after->start;
+                            aside.after = *after;
                             Keep(arena, *after);
                         }
                     } else {
                         const int prev = NodeOf(arena, *after);
                         arena.Retain(prev);
-                        state.repeats.Push(arena, Pending(i, cost, {prev, i - after->start, o, BlockKind::Literals}));
+                        repeats[std::size_t(o)].Push(arena, Pending(i, cost, {prev, i - after->start, o, BlockKind::Literals}));
+                        state.repeating = true;
                     }
                 }
             }
@@ -429,7 +487,7 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                 bestCopy = copyCost;
                 bestBlock = copy;
             }
-            if (kept) state.literals.Push(arena, Pending(i, v, copy));
+            if (kept) state.literals.Push(arena, Pending(i, v, copy, copyCost > bestCopy + head - 1));
         }
         int bestCopyNode = -1;
         if (bestCopy < kInfinite) {
