@@ -350,14 +350,14 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
     if (n == 0 || input.size() > kZx0MaxInput) return {};
     Arena arena;
     const int offsets = std::min(n, kMaxOffset);
-    // What each position reads of every offset, apart from what only a
-    // match or literals set aside need.
+    // What each position reads of every offset; the stacks are apart, read
+    // only where bytes match.
     struct Offset {
         int run = 0;        // bytes matching at this offset, up to here
         int freshFrom = 0;  // its first fresh start, while run >= 2
+        bool literals = false;   // the literal stack is not empty
         bool repeating = false;  // the repeat stack is not empty
         bool aside = false;      // literals ending here are set aside
-        Candidates<EntryStack> literals;
     };
     // Literals set aside: their cost, their length and the copy state they
     // follow (one reference held).
@@ -368,12 +368,14 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
     };
     std::vector<Offset> at(std::size_t(offsets) + 1);
     std::vector<Aside> asides(std::size_t(offsets) + 1);
+    std::vector<Candidates<EntryStack>> literals(std::size_t(offsets) + 1);
     std::vector<Candidates<std::vector<Entry>>> repeats(std::size_t(offsets) + 1);
     FreshStarts fresh;
     Candidates<EntryStack> bestLiterals;
     // The start: no block yet, last offset 1, literals next without a
     // choosing bit (hence -1).
-    at[1].literals.Push(arena, Made(0, -1, -1));
+    literals[1].Push(arena, Made(0, -1, -1));
+    at[1].literals = true;
     bestLiterals.Push(arena, Made(0, -1, -1));
     std::vector<int> best(std::size_t(n) + 1, kInfinite), bestNode(std::size_t(n) + 1, -1);
     best[0] = -1;
@@ -390,51 +392,44 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
         int bestCopy = kInfinite;
         Block bestBlock{-1, 0, 0, BlockKind::LastOffset};
         const int top = std::min(i, offsets);
-        for (int o = 1; o <= top; ++o) {
-            Offset& state = at[std::size_t(o)];
+        // The work for an offset whose bytes match here or where a copy can start.
+        auto visit = [&](int o, Offset& state, bool copyStarts) __attribute__((noinline)) {
             Aside& aside = asides[std::size_t(o)];
+            Candidates<EntryStack>& literalsOf = literals[std::size_t(o)];
             const int head = NewOffsetBits(o);
             int copyCost = kInfinite;
             BlockKind copyKind = BlockKind::LastOffset;
             Entry* rep = nullptr;
             const FreshStarts::Start* nw = nullptr;
             bool fromAside = false;
-            if (o < i) {
-                if (input[std::size_t(i - 1)] != input[std::size_t(i - 1 - o)]) {
-                    if (state.run > 0) {
-                        if (state.repeating) repeats[std::size_t(o)].Clear(arena);
-                        state.repeating = false;
-                        state.run = 0;
-                    }
-                } else {
-                    ++state.run;
-                    int repCost;
-                    if (state.repeating) {
-                        rep = repeats[std::size_t(o)].Best(i, repCost);
-                        copyCost = repCost + 1;
-                    }
-                    // The literals kept aside come last in the stack.
-                    if (state.aside && aside.cost + 2 < copyCost) {
-                        copyCost = aside.cost + 2;
-                        fromAside = true;
-                    }
-                    if (state.run >= 2) {
-                        state.freshFrom = state.run == 2 ? fresh.Top() : std::min(state.freshFrom, fresh.Top());
-                        int newCost;
-                        const FreshStarts::Start& start = fresh.Best(state.freshFrom, newCost);
-                        newCost += head;
-                        if (newCost < copyCost) {
-                            copyCost = newCost;
-                            copyKind = BlockKind::NewOffset;
-                            nw = &start;
-                        }
+            if (o < i && input[std::size_t(i - 1)] == input[std::size_t(i - 1 - o)]) {
+                ++state.run;
+                int repCost;
+                if (state.repeating) {
+                    rep = repeats[std::size_t(o)].Best(i, repCost);
+                    copyCost = repCost + 1;
+                }
+                // The literals kept aside come last in the stack.
+                if (state.aside && aside.cost + 2 < copyCost) {
+                    copyCost = aside.cost + 2;
+                    fromAside = true;
+                }
+                if (state.run >= 2) {
+                    state.freshFrom = state.run == 2 ? fresh.Top() : std::min(state.freshFrom, fresh.Top());
+                    int newCost;
+                    const FreshStarts::Start& start = fresh.Best(state.freshFrom, newCost);
+                    newCost += head;
+                    if (newCost < copyCost) {
+                        copyCost = newCost;
+                        copyKind = BlockKind::NewOffset;
+                        nw = &start;
                     }
                 }
             }
             // The copy state as a block with as many references to its chain
             // as it is kept in places.
             const int v = copyCost - 8 * i;
-            const bool kept = copyCost < kInfinite && i < n && state.literals.Wanted(v);
+            const bool kept = copyCost < kInfinite && i < n && literalsOf.Wanted(v);
             const bool better = copyCost < bestCopy;
             Block copy{-1, 0, o, copyKind};
             if (kept || better) {
@@ -456,19 +451,16 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                 Drop(arena, aside.after);
                 state.aside = false;
             }
-            // Literals ending here with last offset o, needed only when a copy
-            // from o can start here.
-            if (i < n && input[std::size_t(i)] == input[std::size_t(i - o)] && !state.literals.Empty() &&
-                (state.run == 0 || state.literals.Hopeful())) {
+            if (copyStarts && (state.run == 0 || literalsOf.Hopeful())) {
                 int cost;
-                Entry* after = state.literals.Best(i, cost);
+                Entry* after = literalsOf.Best(i, cost);
                 cost += 8 * i + 1;
                 if (!state.repeating || repeats[std::size_t(o)].Wanted(cost)) {
                     const int bound = std::min({litCost, bestCopy, copyCost});
                     if (cost > bound + head - 1) {
                         // Set aside unless a new copy from i - 1 already beats it.
                         if (state.run == 0 || cost + 2 <= best[std::size_t(i - 1)] + head + 1) {
-                                state.aside = true;
+                            state.aside = true;
                             aside.cost = cost;
                             aside.length = i - after->start;
                             aside.after = *after;
@@ -487,7 +479,29 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                 bestCopy = copyCost;
                 bestBlock = copy;
             }
-            if (kept) state.literals.Push(arena, Pending(i, v, copy, copyCost > bestCopy + head - 1));
+            if (kept) {
+                literalsOf.Push(arena, Pending(i, v, copy, copyCost > bestCopy + head - 1));
+                state.literals = true;
+            }
+        };
+        // The byte a copy ending here ends with, and the one a copy starting
+        // here starts with (none at the end).
+        const int last = input[std::size_t(i - 1)], next = i < n ? input[std::size_t(i)] : -1;
+        for (int o = 1; o <= top; ++o) {
+            Offset& state = at[std::size_t(o)];
+            // Literals ending here with last offset o are needed only when a
+            // copy from o can start here.
+            const bool copyStarts = input[std::size_t(i - o)] == next && state.literals;
+            if (o < i && input[std::size_t(i - 1 - o)] != last) {
+                // No copy from o ends here, and nothing was set aside for it.
+                if (state.run > 0) {
+                    if (state.repeating) repeats[std::size_t(o)].Clear(arena);
+                    state.repeating = false;
+                    state.run = 0;
+                }
+                if (!copyStarts) continue;
+            }
+            visit(o, state, copyStarts);
         }
         int bestCopyNode = -1;
         if (bestCopy < kInfinite) {
