@@ -1,7 +1,7 @@
 // The ZX0 encoder as it was before its candidates were shared between
 // offsets and its winners kept between positions: one full scan of every
-// stack at every position and offset. The tests hold the encoder to its
-// bytes.
+// stack at every position and offset, a node for every state. The tests hold
+// the encoder to its blocks.
 #include "Zx0ReferenceEncoder.h"
 
 #include <algorithm>
@@ -113,70 +113,6 @@ private:
     std::vector<Entry> entries_;
 };
 
-class BitWriter {
-public:
-    void Byte(std::uint8_t b) { out_.push_back(b); }
-    void Bit(int bit) {
-        if (mask_ == 0) {
-            bitByte_ = out_.size();
-            out_.push_back(0);
-            mask_ = 0x80;
-        }
-        if (bit) out_[bitByte_] |= std::uint8_t(mask_);
-        mask_ >>= 1;
-    }
-    // Digits of v below its leading 1 (inverted when asked), skipping the
-    // first skip bits of the code.
-    void Gamma(int v, bool inverted = false, int skip = 0) {
-        int written = 0;
-        auto put = [&](int bit) {
-            if (written++ >= skip) Bit(bit);
-        };
-        for (int i = std::bit_width(unsigned(v)) - 2; i >= 0; --i) {
-            put(0);
-            const int digit = (v >> i) & 1;
-            put(inverted ? 1 - digit : digit);
-        }
-        put(1);
-    }
-    std::vector<std::uint8_t> Take() { return std::move(out_); }
-
-private:
-    std::vector<std::uint8_t> out_;
-    std::size_t bitByte_ = 0;
-    int mask_ = 0;
-};
-
-std::vector<std::uint8_t> Write(std::span<const std::uint8_t> input, const std::vector<Node>& blocks) {
-    BitWriter w;
-    int pos = 0;
-    for (std::size_t k = 0; k < blocks.size(); ++k) {
-        const Node& b = blocks[k];
-        if (k > 0) w.Bit(b.kind == BlockKind::NewOffset ? 1 : 0);
-        switch (b.kind) {
-        case BlockKind::Literals:
-            w.Gamma(b.length);
-            for (int i = 0; i < b.length; ++i) w.Byte(input[std::size_t(pos + i)]);
-            break;
-        case BlockKind::LastOffset:
-            w.Gamma(b.length);
-            break;
-        case BlockKind::NewOffset: {
-            w.Gamma((b.offset - 1) / 128 + 1, true);
-            // The first bit of gamma(L - 1) is 1 only for L - 1 == 1.
-            const int first = b.length - 1 == 1 ? 1 : 0;
-            w.Byte(std::uint8_t(((127 - (b.offset - 1) % 128) << 1) | first));
-            w.Gamma(b.length - 1, false, 1);
-            break;
-        }
-        }
-        pos += b.length;
-    }
-    w.Bit(1);
-    w.Gamma(256, true);
-    return w.Take();
-}
-
 }  // namespace
 
 // The states at position i are the chains that produce input[0, i), by the
@@ -186,7 +122,7 @@ std::vector<std::uint8_t> Write(std::span<const std::uint8_t> input, const std::
 // it, and a new copy with that offset after the best chain. A copy stack is
 // emptied when the bytes stop matching at its offset; the best literal run
 // over all offsets follows the best copy state of each position.
-std::vector<std::uint8_t> ReferenceEncodeZx0(std::span<const std::uint8_t> input) {
+std::vector<ReferenceBlock> ReferenceEncodeZx0(std::span<const std::uint8_t> input) {
     const int n = int(input.size());
     if (n == 0 || input.size() > 16384) return {};
     Arena arena;
@@ -289,10 +225,13 @@ std::vector<std::uint8_t> ReferenceEncodeZx0(std::span<const std::uint8_t> input
             bestNode[std::size_t(i - 2)] = -1;
         }
     }
-    std::vector<Node> blocks;
-    for (int id = bestNode[std::size_t(n)]; id >= 0; id = arena[id].prev) blocks.push_back(arena[id]);
+    std::vector<ReferenceBlock> blocks;
+    for (int id = bestNode[std::size_t(n)]; id >= 0; id = arena[id].prev) {
+        const Node& b = arena[id];
+        blocks.push_back({b.kind == BlockKind::Literals ? 'L' : b.kind == BlockKind::LastOffset ? 'R' : 'N', b.length, b.kind == BlockKind::NewOffset ? b.offset : 0});
+    }
     std::reverse(blocks.begin(), blocks.end());
-    return Write(input, blocks);
+    return blocks;
 }
 
 }  // namespace tavik::zx0test

@@ -135,8 +135,9 @@ private:
 };
 
 // The bits a stream uses: its bytes less the unused bits of its last bit
-// byte, found by walking the codes (the stream is known to be valid).
-int StreamBits(const Bytes& s) {
+// byte, found by walking the codes (the stream is known to be valid), and
+// the blocks met on the way.
+int StreamBits(const Bytes& s, std::vector<zx0test::ReferenceBlock>* blocks = nullptr) {
     std::size_t pos = 0, bitByte = 0;
     int mask = 0, unused = 0;
     auto bit = [&] {
@@ -158,17 +159,24 @@ int StreamBits(const Bytes& s) {
         }
         return v;
     };
+    auto block = [&](char kind, int length, int offset) {
+        if (blocks) blocks->push_back({kind, length, offset});
+    };
     bool literals = true;
     for (;;) {
         if (literals) {
-            pos += std::size_t(gamma(false, -1));
+            const int length = gamma(false, -1);
+            block('L', length, 0);
+            pos += std::size_t(length);
             if (bit() == 0) {
-                gamma(false, -1);
+                block('R', gamma(false, -1), 0);
                 if (bit() == 0) continue;
             }
         }
-        if (gamma(true, -1) == 256) break;
-        gamma(false, s[pos++] & 1);
+        const int high = gamma(true, -1);
+        if (high == 256) break;
+        const int low = s[pos++];
+        block('N', gamma(false, low & 1) + 1, high * 128 - (low >> 1));
         literals = bit() == 0;
     }
     return int(8 * s.size()) - unused;
@@ -254,10 +262,11 @@ std::uint64_t Fnv1a(const Bytes& bytes) {
     return h;
 }
 
-// The encoder writes the earlier encoder's bytes: on uniform and periodic
-// input (every offset matching), noise, text, font and picture tables, inputs
-// that change kind part way, and random mixtures of runs, repeats and noise.
-TEST(Zx0, SameBytesAsTheEarlierEncoder) {
+// The encoder chooses the earlier encoder's blocks, so writes its bytes: on
+// uniform and periodic input (every offset matching), noise, text, font and
+// picture tables, inputs that change kind part way, and random mixtures of
+// runs, repeats and noise.
+TEST(Zx0, SameBlocksAsTheEarlierEncoder) {
     std::vector<Bytes> inputs{Bytes(2048, 0), Bytes(1000, 0xFF), Periodic(2048, {0xAA, 0x55}), Periodic(1500, {0x18, 0x3C, 0x7E}),
                               Periodic(2048, {0x3C, 0x66, 0x6E, 0x76, 0x66, 0x66, 0x3C, 0x00}), Noise(2048, 11), Text(2048)};
     for (int font = 0; font < kBuiltInFonts; font += 5) {
@@ -292,7 +301,9 @@ TEST(Zx0, SameBytesAsTheEarlierEncoder) {
     }
     for (const Bytes& input : inputs) {
         const Bytes stream = EncodeZx0(input);
-        ASSERT_EQ(stream, zx0test::ReferenceEncodeZx0(input)) << "length " << input.size() << " " << testing::PrintToString(Bytes(input.begin(), input.begin() + std::ptrdiff_t(std::min<std::size_t>(input.size(), 16))));
+        std::vector<zx0test::ReferenceBlock> blocks;
+        StreamBits(stream, &blocks);
+        ASSERT_TRUE(blocks == zx0test::ReferenceEncodeZx0(input)) << "length " << input.size() << ", first bytes " << testing::PrintToString(Bytes(input.begin(), input.begin() + std::ptrdiff_t(std::min<std::size_t>(input.size(), 16))));
         ASSERT_EQ(DecodeZx0(stream, input.size()), input);
     }
 }
