@@ -340,7 +340,9 @@ std::vector<std::uint8_t> Write(std::span<const std::uint8_t> input, const std::
 // Literals with an offset that cost more than the best state there plus a new
 // offset's head less one bit can only gain by a one-byte copy from that
 // offset: a longer one loses to a new copy from the best state. Such a state
-// is kept aside for the next position only, instead of in the repeat stack.
+// is kept aside for the next position only, instead of in the repeat stack,
+// and not at all where a new two-byte copy from the position before costs
+// less than that one-byte copy.
 // A copy state that costs more than the best copy state there plus that head
 // less one bit is hopeless: the literals after it cost at least as much more
 // than the literals after the best copy state, so they never enter the repeat
