@@ -84,10 +84,6 @@ struct Entry {
     bool hopeless = false;  // see EncodeZx0
 };
 
-Entry Made(int start, int value, int node) { return {start, value, node, {}}; }
-// Takes over one reference to block.prev.
-Entry Pending(int start, int value, Block block, bool hopeless = false) { return {start, value, kPending, block, hopeless}; }
-
 void Drop(Arena& arena, const Entry& e) { arena.Release(e.node == kPending ? e.block.prev : e.node); }
 void Keep(Arena& arena, const Entry& e) { arena.Retain(e.node == kPending ? e.block.prev : e.node); }
 
@@ -112,12 +108,8 @@ public:
     const Entry& operator[](std::size_t k) const { return k == 0 ? first_ : rest_[k - 1]; }
     const Entry& front() const { return first_; }
     const Entry& back() const { return (*this)[size() - 1]; }
-    void push_back(const Entry& e) {
-        if (size_ == 0)
-            first_ = e;
-        else
-            rest_.push_back(e);
-        ++size_;
+    Entry& emplace_back() {
+        return size_++ == 0 ? first_ : rest_.emplace_back();
     }
     void pop_back() {
         if (--size_ > 0) rest_.pop_back();
@@ -148,9 +140,11 @@ public:
 
     // Whether an entry of that value would be kept.
     bool Wanted(int value) const { return entries_.empty() || value < entries_.front().value + kSpread; }
-    // Takes over the entry's reference.
-    void Push(Arena& arena, const Entry& entry) {
-        while (!entries_.empty() && entries_.back().value >= entry.value) {
+    // Takes over the reference to node, or with kPending to block.prev. The
+    // entry is written in place: a copy of one built field by field would
+    // wait for those stores to land.
+    void Push(Arena& arena, int start, int value, int node, Block block = {}, bool hopeless = false) {
+        while (!entries_.empty() && entries_.back().value >= value) {
             hopeful_ -= !entries_.back().hopeless;
             Drop(arena, entries_.back());
             entries_.pop_back();
@@ -158,8 +152,13 @@ public:
         const int size = int(entries_.size());
         if (winner_ >= size) winner_ = -1;
         unseen_ = std::min(unseen_, size);
-        entries_.push_back(entry);
-        hopeful_ += !entry.hopeless;
+        Entry& e = entries_.emplace_back();
+        e.start = start;
+        e.value = value;
+        e.node = node;
+        e.block = block;
+        e.hopeless = hopeless;
+        hopeful_ += !hopeless;
     }
     void Clear(Arena& arena) {
         for (std::size_t k = 0; k < entries_.size(); ++k) Drop(arena, entries_[k]);
@@ -376,9 +375,9 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
     Candidates<EntryStack> bestLiterals;
     // The start: no block yet, last offset 1, literals next without a
     // choosing bit (hence -1).
-    literals[1].Push(arena, Made(0, -1, -1));
+    literals[1].Push(arena, 0, -1, -1);
     at[1].literals = true;
-    bestLiterals.Push(arena, Made(0, -1, -1));
+    bestLiterals.Push(arena, 0, -1, -1);
     std::vector<int> best(std::size_t(n) + 1, kInfinite), bestNode(std::size_t(n) + 1, -1);
     best[0] = -1;
 
@@ -471,7 +470,7 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                     } else {
                         const int prev = NodeOf(arena, *after);
                         arena.Retain(prev);
-                        repeats[std::size_t(o)].Push(arena, Pending(i, cost, {prev, i - after->start, o, BlockKind::Literals}));
+                        repeats[std::size_t(o)].Push(arena, i, cost, kPending, {prev, i - after->start, o, BlockKind::Literals});
                         state.repeating = true;
                     }
                 }
@@ -482,7 +481,7 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                 bestBlock = copy;
             }
             if (kept) {
-                literalsOf.Push(arena, Pending(i, v, copy, copyCost > bestCopy + head - 1));
+                literalsOf.Push(arena, i, v, kPending, copy, copyCost > bestCopy + head - 1);
                 state.literals = true;
             }
         };
@@ -517,7 +516,7 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
         }
         if (bestCopyNode >= 0 && i < n && bestLiterals.Wanted(bestCopy - 8 * i)) {
             arena.Retain(bestCopyNode);
-            bestLiterals.Push(arena, Made(i, bestCopy - 8 * i, bestCopyNode));
+            bestLiterals.Push(arena, i, bestCopy - 8 * i, bestCopyNode);
         }
         if (litNode >= 0) {
             best[std::size_t(i)] = litCost;
