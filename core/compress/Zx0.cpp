@@ -46,67 +46,218 @@ public:
     void Retain(int id) {
         if (id >= 0) ++nodes_[std::size_t(id)].refs;
     }
-    void Release(int id) {
-        while (id >= 0 && --nodes_[std::size_t(id)].refs == 0) {
-            free_.push_back(id);
-            id = nodes_[std::size_t(id)].prev;
-        }
+    [[gnu::always_inline]] void Release(int id) {
+        if (id >= 0 && --nodes_[std::size_t(id)].refs == 0) Free(id);
     }
     const Node& operator[](int id) const { return nodes_[std::size_t(id)]; }
 
 private:
+    [[gnu::noinline]] void Free(int id) {
+        do {
+            free_.push_back(id);
+            id = nodes_[std::size_t(id)].prev;
+        } while (id >= 0 && --nodes_[std::size_t(id)].refs == 0);
+    }
+
     std::vector<Node> nodes_;
     std::vector<int> free_;
 };
 
-// A state at position start with its cost (adjusted per stack) and chain.
+// A block not yet made a node; the one who holds it refers to prev.
+struct Block {
+    int prev;
+    int length;
+    int offset;
+    BlockKind kind;
+};
+
+constexpr int kPending = -2;
+
+// A state at position start with its cost (adjusted per stack) and chain:
+// node, or while node is kPending, a chain whose last block is still only
+// block. Most states are never extended, so they never become nodes.
 struct Entry {
     int start;
     int value;
     int node;
+    Block block;
+    bool hopeless = false;  // see EncodeZx0
+};
+
+void Drop(Arena& arena, const Entry& e) { arena.Release(e.node == kPending ? e.block.prev : e.node); }
+void Keep(Arena& arena, const Entry& e) { arena.Retain(e.node == kPending ? e.block.prev : e.node); }
+
+// The entry's chain as a node, made once.
+int NodeOf(Arena& arena, Entry& e) {
+    if (e.node == kPending) {
+        e.node = arena.Make(e.block.prev, e.block.length, e.block.offset, e.block.kind);
+        arena.Release(e.block.prev);
+    }
+    return e.node;
+}
+
+constexpr int kSpread = 2 * 14 + 1;  // gamma of up to 16384
+
+// A stack of entries whose first entry is held in place: most stacks hold
+// one, and the encoder passes over every offset's stacks at each position.
+class EntryStack {
+public:
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return std::size_t(size_); }
+    Entry& operator[](std::size_t k) { return k == 0 ? first_ : rest_[k - 1]; }
+    const Entry& operator[](std::size_t k) const { return k == 0 ? first_ : rest_[k - 1]; }
+    const Entry& front() const { return first_; }
+    const Entry& back() const { return (*this)[size() - 1]; }
+    Entry& emplace_back() {
+        return size_++ == 0 ? first_ : rest_.emplace_back();
+    }
+    void pop_back() {
+        if (--size_ > 0) rest_.pop_back();
+    }
+    void clear() {
+        rest_.clear();
+        size_ = 0;
+    }
+
+private:
+    Entry first_{};
+    int size_ = 0;
+    std::vector<Entry> rest_;
 };
 
 // Candidates for the start of one block that is still growing, each scored
-// value + length cost, the length cost never falling as the block grows and
-// never spanning more than kSpread bits. An entry that starts later and is no
-// cheaper wins for ever, so the stack keeps values rising with the start; one
-// kSpread or more above the first can never win. Ties keep the earlier entry.
+// value + GammaBits(length) (plus what is the same for all of them), the
+// length cost never falling as the block grows and never spanning more than
+// kSpread bits. An entry that starts later and is no cheaper wins for ever, so
+// the stack keeps values rising with the start; one kSpread or more above the
+// first can never win. Ties keep the earlier entry.
+//
+// The winner of the last call is kept: until its own length cost grows, the
+// others only grow too, so only the entries pushed since then can beat it.
+template <typename Entries>
 class Candidates {
 public:
-    static constexpr int kSpread = 2 * 14 + 1;  // gamma of up to 16384
 
     // Whether an entry of that value would be kept.
     bool Wanted(int value) const { return entries_.empty() || value < entries_.front().value + kSpread; }
-    // Takes over one reference to node.
+    // Takes over the reference to node, or with kPending to block.prev. The
+    // entry is written in place: a copy of one built field by field would
+    // wait for those stores to land.
+    void Push(Arena& arena, int start, int value, int node, Block block = {}, bool hopeless = false) {
+        while (!entries_.empty() && entries_.back().value >= value) {
+            hopeful_ -= !entries_.back().hopeless;
+            Drop(arena, entries_.back());
+            entries_.pop_back();
+        }
+        const int size = int(entries_.size());
+        if (winner_ >= size) winner_ = -1;
+        unseen_ = std::min(unseen_, size);
+        Entry& e = entries_.emplace_back();
+        e.start = start;
+        e.value = value;
+        e.node = node;
+        e.block = block;
+        e.hopeless = hopeless;
+        hopeful_ += !hopeless;
+    }
+    void Clear(Arena& arena) {
+        for (std::size_t k = 0; k < entries_.size(); ++k) Drop(arena, entries_[k]);
+        entries_.clear();
+        winner_ = -1;
+        unseen_ = 0;
+        hopeful_ = 0;
+    }
+    bool Empty() const { return entries_.empty(); }
+    // Whether some entry is not marked hopeless.
+    bool Hopeful() const { return hopeful_ > 0; }
+    // The best entry for a block ending at end, and its value + GammaBits of
+    // its length; end never falls between calls.
+    Entry* Best(int end, int& best) {
+        best = kInfinite;
+        if (entries_.empty()) return nullptr;
+        int from = 0;
+        if (winner_ >= 0) {
+            const Entry& w = entries_[std::size_t(winner_)];
+            const int c = w.value + GammaBits(end - w.start);
+            if (c == winnerCost_) {
+                best = c;
+                from = unseen_;
+            } else {
+                winner_ = -1;
+            }
+        }
+        for (int k = from; k < int(entries_.size()); ++k) {
+            const Entry& e = entries_[std::size_t(k)];
+            const int c = e.value + GammaBits(end - e.start);
+            if (c < best) {
+                best = c;
+                winner_ = k;
+            }
+        }
+        winnerCost_ = best;
+        unseen_ = int(entries_.size());
+        return &entries_[std::size_t(winner_)];
+    }
+
+private:
+    Entries entries_;
+    int winner_ = -1;     // of the last Best, while still in the stack
+    int winnerCost_ = 0;  // its cost then
+    int unseen_ = 0;      // entries from here on were pushed since
+    int hopeful_ = 0;     // entries not marked hopeless
+};
+
+// The starts of new-offset copies: the best state of each position, kept while
+// no later position is as cheap (the later one would win for ever). A copy
+// from an offset may start anywhere from where its bytes began to match, so
+// each offset reads the stack from its first entry at or after that point.
+// For one end, Best(k) is the entry from k on of least value +
+// GammaBits(length - 1), the earliest on ties, filled from the top down as
+// offsets ask.
+class FreshStarts {
+public:
     void Push(Arena& arena, int start, int value, int node) {
         while (!entries_.empty() && entries_.back().value >= value) {
             arena.Release(entries_.back().node);
             entries_.pop_back();
         }
+        arena.Retain(node);
         entries_.push_back({start, value, node});
+        best_.resize(entries_.size());
     }
-    void Clear(Arena& arena) {
-        for (const Entry& e : entries_) arena.Release(e.node);
-        entries_.clear();
+    int Top() const { return int(entries_.size()) - 1; }
+    void StartEnd(int end) {
+        end_ = end;
+        filled_ = int(entries_.size());
     }
-    bool Empty() const { return entries_.empty(); }
-    // The best entry for a block ending at end: cost(value, end - start).
-    template <typename Cost>
-    const Entry* Best(int end, Cost cost, int& best) const {
-        const Entry* found = nullptr;
-        best = kInfinite;
-        for (const Entry& e : entries_) {
-            const int c = cost(e.value, end - e.start);
-            if (c < best) {
-                best = c;
-                found = &e;
-            }
+    struct Start {
+        int start;
+        int value;
+        int node;
+    };
+    const Start& Best(int from, int& cost) {
+        while (filled_ > from) {
+            const int k = --filled_;
+            const Start& e = entries_[std::size_t(k)];
+            const int c = e.value + GammaBits(end_ - e.start - 1);
+            if (k == Top() || c <= best_[std::size_t(k + 1)].cost)
+                best_[std::size_t(k)] = {k, c};
+            else
+                best_[std::size_t(k)] = best_[std::size_t(k + 1)];
         }
-        return found;
+        cost = best_[std::size_t(from)].cost;
+        return entries_[std::size_t(best_[std::size_t(from)].entry)];
     }
 
 private:
-    std::vector<Entry> entries_;
+    struct Winner {
+        int entry;
+        int cost;
+    };
+    std::vector<Start> entries_;
+    std::vector<Winner> best_;
+    int end_ = 0;
+    int filled_ = 0;
 };
 
 class BitWriter {
@@ -176,98 +327,193 @@ std::vector<std::uint8_t> Write(std::span<const std::uint8_t> input, const std::
 }  // namespace
 
 // The states at position i are the chains that produce input[0, i), by the
-// last offset and the kind of their last block. For each offset three stacks
+// last offset and the kind of their last block. For each offset two stacks
 // of candidates hold the starts of the block that could end here: literals
-// after a copy with that offset, a copy from that offset after literals with
-// it, and a new copy with that offset after the best chain. A copy stack is
-// emptied when the bytes stop matching at its offset; the best literal run
-// over all offsets follows the best copy state of each position.
+// after a copy with that offset, and a copy from that offset after literals
+// with it; a new copy with an offset starts from the best state of a position
+// since its bytes began to match, read from the fresh starts shared by all
+// offsets. A repeat stack is emptied when the bytes stop matching at its
+// offset; the best literal run over all offsets follows the best copy state
+// of each position.
+//
+// Literals with an offset that cost more than the best state there plus a new
+// offset's head less one bit can only gain by a one-byte copy from that
+// offset: a longer one loses to a new copy from the best state. Such a state
+// is kept aside for the next position only, instead of in the repeat stack,
+// and not at all where a new two-byte copy from the position before costs
+// less than that one-byte copy.
+// A copy state that costs more than the best copy state there plus that head
+// less one bit is hopeless: the literals after it cost at least as much more
+// than the literals after the best copy state, so they never enter the repeat
+// stack, and they are set aside only where the bytes begin to match again.
 std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
     const int n = int(input.size());
     if (n == 0 || input.size() > kZx0MaxInput) return {};
     Arena arena;
     const int offsets = std::min(n, kMaxOffset);
-    std::vector<Candidates> literals(std::size_t(offsets) + 1), repeats(std::size_t(offsets) + 1),
-        fresh(std::size_t(offsets) + 1);
-    std::vector<int> run(std::size_t(offsets) + 1, 0);
-    Candidates bestLiterals;
+    // What each position reads of every offset; the stacks are apart, read
+    // only where bytes match.
+    struct Offset {
+        int run = 0;        // bytes matching at this offset, up to here
+        int freshFrom = 0;  // its first fresh start, while run >= 2
+        bool literals = false;   // the literal stack is not empty
+        bool repeating = false;  // the repeat stack is not empty
+        bool aside = false;      // literals ending here are set aside
+    };
+    // Literals set aside: their cost, their length and the copy state they
+    // follow (one reference held).
+    struct Aside {
+        int cost = 0;
+        int length = 0;
+        Entry after{};
+    };
+    std::vector<Offset> at(std::size_t(offsets) + 1);
+    std::vector<Aside> asides(std::size_t(offsets) + 1);
+    std::vector<Candidates<EntryStack>> literals(std::size_t(offsets) + 1);
+    std::vector<Candidates<std::vector<Entry>>> repeats(std::size_t(offsets) + 1);
+    FreshStarts fresh;
+    Candidates<EntryStack> bestLiterals;
     // The start: no block yet, last offset 1, literals next without a
     // choosing bit (hence -1).
     literals[1].Push(arena, 0, -1, -1);
+    at[1].literals = true;
     bestLiterals.Push(arena, 0, -1, -1);
     std::vector<int> best(std::size_t(n) + 1, kInfinite), bestNode(std::size_t(n) + 1, -1);
     best[0] = -1;
 
-    auto literalCost = [](int i) {
-        return [i](int value, int length) { return value + 8 * i + 1 + GammaBits(length); };
-    };
     for (int i = 1; i <= n; ++i) {
-        int bestCopy = kInfinite;
-        int bestCopyNode = -1;
-        const int top = std::min(i, offsets);
-        for (int o = 1; o <= top; ++o) {
-            int copyCost = kInfinite;
-            int copyNode = -1;
-            if (o < i) {
-                if (input[std::size_t(i - 1)] != input[std::size_t(i - 1 - o)]) {
-                    if (run[std::size_t(o)] > 0) {
-                        repeats[std::size_t(o)].Clear(arena);
-                        fresh[std::size_t(o)].Clear(arena);
-                        run[std::size_t(o)] = 0;
-                    }
-                } else {
-                    if (++run[std::size_t(o)] >= 2 && best[std::size_t(i - 2)] < kInfinite) {
-                        const int v = best[std::size_t(i - 2)];
-                        if (fresh[std::size_t(o)].Wanted(v)) {
-                            arena.Retain(bestNode[std::size_t(i - 2)]);
-                            fresh[std::size_t(o)].Push(arena, i - 2, v, bestNode[std::size_t(i - 2)]);
-                        }
-                    }
-                    int repCost;
-                    const Entry* rep = repeats[std::size_t(o)].Best(i, [](int value, int length) { return value + 1 + GammaBits(length); }, repCost);
-                    const int head = NewOffsetBits(o);
-                    int newCost;
-                    const Entry* nw = fresh[std::size_t(o)].Best(i, [head](int value, int length) { return value + head + GammaBits(length - 1); }, newCost);
-                    if (rep && repCost <= newCost) {
-                        copyCost = repCost;
-                        copyNode = arena.Make(rep->node, i - rep->start, o, BlockKind::LastOffset);
-                    } else if (nw) {
-                        copyCost = newCost;
-                        copyNode = arena.Make(nw->node, i - nw->start, o, BlockKind::NewOffset);
-                    }
-                }
-            }
-            // Literals ending here with last offset o, needed only when a copy
-            // from o can start here.
-            if (i < n && input[std::size_t(i)] == input[std::size_t(i - o)] && !literals[std::size_t(o)].Empty()) {
-                int litCost;
-                const Entry* lit = literals[std::size_t(o)].Best(i, literalCost(i), litCost);
-                if (repeats[std::size_t(o)].Wanted(litCost)) {
-                    const int node = arena.Make(lit->node, i - lit->start, o, BlockKind::Literals);
-                    repeats[std::size_t(o)].Push(arena, i, litCost, node);
-                }
-            }
-            if (copyNode >= 0) {
-                if (copyCost < bestCopy) {
-                    arena.Release(bestCopyNode);
-                    bestCopy = copyCost;
-                    bestCopyNode = copyNode;
-                    arena.Retain(copyNode);
-                }
-                const int v = copyCost - 8 * i;
-                if (i < n && literals[std::size_t(o)].Wanted(v)) {
-                    literals[std::size_t(o)].Push(arena, i, v, copyNode);
-                } else {
-                    arena.Release(copyNode);
-                }
-            }
-        }
+        // A copy of two or more bytes ending here starts at i - 2 or before.
+        if (i >= 3) fresh.Push(arena, i - 2, best[std::size_t(i - 2)], bestNode[std::size_t(i - 2)]);
+        fresh.StartEnd(i);
         // Literals after the best copy state of an earlier position (or the
         // start); the offset they keep does not matter for the best chain.
         int litCost;
-        const Entry* lit = bestLiterals.Best(i, literalCost(i), litCost);
+        Entry* lit = bestLiterals.Best(i, litCost);
+        litCost += 8 * i + 1;
+        int bestCopy = kInfinite;
+        Block bestBlock{-1, 0, 0, BlockKind::LastOffset};
+        const int top = std::min(i, offsets);
+        // The work for an offset whose bytes match here or where a copy can start.
+        auto visit = [&](int o, Offset& state, bool copyStarts) __attribute__((noinline)) {
+            Aside& aside = asides[std::size_t(o)];
+            Candidates<EntryStack>& literalsOf = literals[std::size_t(o)];
+            const int head = NewOffsetBits(o);
+            int copyCost = kInfinite;
+            BlockKind copyKind = BlockKind::LastOffset;
+            Entry* rep = nullptr;
+            const FreshStarts::Start* nw = nullptr;
+            bool fromAside = false;
+            if (o < i && input[std::size_t(i - 1)] == input[std::size_t(i - 1 - o)]) {
+                ++state.run;
+                int repCost;
+                if (state.repeating) {
+                    rep = repeats[std::size_t(o)].Best(i, repCost);
+                    copyCost = repCost + 1;
+                }
+                // The literals kept aside come last in the stack.
+                if (state.aside && aside.cost + 2 < copyCost) {
+                    copyCost = aside.cost + 2;
+                    fromAside = true;
+                }
+                if (state.run >= 2) {
+                    state.freshFrom = state.run == 2 ? fresh.Top() : std::min(state.freshFrom, fresh.Top());
+                    int newCost;
+                    const FreshStarts::Start& start = fresh.Best(state.freshFrom, newCost);
+                    newCost += head;
+                    if (newCost < copyCost) {
+                        copyCost = newCost;
+                        copyKind = BlockKind::NewOffset;
+                        nw = &start;
+                    }
+                }
+            }
+            // The copy state as a block with as many references to its chain
+            // as it is kept in places.
+            const int v = copyCost - 8 * i;
+            const bool kept = copyCost < kInfinite && i < n && literalsOf.Wanted(v);
+            const bool better = copyCost < bestCopy;
+            Block copy{-1, 0, o, copyKind};
+            if (kept || better) {
+                if (nw) {
+                    copy.prev = nw->node;
+                    copy.length = i - nw->start;
+                    arena.Retain(copy.prev);
+                } else if (fromAside) {
+                    copy.prev = arena.Make(NodeOf(arena, aside.after), aside.length, o, BlockKind::Literals);
+                    copy.length = 1;
+                } else {
+                    copy.prev = NodeOf(arena, *rep);
+                    copy.length = i - rep->start;
+                    arena.Retain(copy.prev);
+                }
+                if (kept && better) arena.Retain(copy.prev);
+            }
+            if (state.aside) {
+                Drop(arena, aside.after);
+                state.aside = false;
+            }
+            if (copyStarts && (state.run == 0 || literalsOf.Hopeful())) {
+                int cost;
+                Entry* after = literalsOf.Best(i, cost);
+                cost += 8 * i + 1;
+                if (!state.repeating || repeats[std::size_t(o)].Wanted(cost)) {
+                    const int bound = std::min({litCost, bestCopy, copyCost});
+                    if (cost > bound + head - 1) {
+                        // Set aside unless a new copy from i - 1 already beats it.
+                        if (state.run == 0 || cost + 2 <= best[std::size_t(i - 1)] + head + 1) {
+                            state.aside = true;
+                            aside.cost = cost;
+                            aside.length = i - after->start;
+                            aside.after = *after;
+                            Keep(arena, *after);
+                        }
+                    } else {
+                        const int prev = NodeOf(arena, *after);
+                        arena.Retain(prev);
+                        repeats[std::size_t(o)].Push(arena, i, cost, kPending, {prev, i - after->start, o, BlockKind::Literals});
+                        state.repeating = true;
+                    }
+                }
+            }
+            if (better) {
+                arena.Release(bestBlock.prev);
+                bestCopy = copyCost;
+                bestBlock = copy;
+            }
+            if (kept) {
+                literalsOf.Push(arena, i, v, kPending, copy, copyCost > bestCopy + head - 1);
+                state.literals = true;
+            }
+        };
+        // The byte a copy ending here ends with, and the one a copy starting
+        // here starts with (none at the end).
+        const int last = input[std::size_t(i - 1)], next = i < n ? input[std::size_t(i)] : -1;
+        for (int o = 1; o <= top; ++o) {
+            Offset& state = at[std::size_t(o)];
+            // Literals ending here with last offset o are needed only when a
+            // copy from o can start here.
+            const bool copyStarts = input[std::size_t(i - o)] == next && state.literals;
+            if (o < i && input[std::size_t(i - 1 - o)] != last) {
+                // No copy from o ends here, and nothing was set aside for it.
+                if (state.run > 0) {
+                    if (state.repeating) repeats[std::size_t(o)].Clear(arena);
+                    state.repeating = false;
+                    state.run = 0;
+                }
+                if (!copyStarts) continue;
+            }
+            visit(o, state, copyStarts);
+        }
+        int bestCopyNode = -1;
+        if (bestCopy < kInfinite) {
+            bestCopyNode = arena.Make(bestBlock.prev, bestBlock.length, bestBlock.offset, bestBlock.kind);
+            arena.Release(bestBlock.prev);
+        }
         int litNode = -1;
-        if (litCost < bestCopy) litNode = arena.Make(lit->node, i - lit->start, lit->node >= 0 ? arena[lit->node].offset : 1, BlockKind::Literals);
+        if (litCost < bestCopy) {
+            const int after = NodeOf(arena, *lit);
+            litNode = arena.Make(after, i - lit->start, after >= 0 ? arena[after].offset : 1, BlockKind::Literals);
+        }
         if (bestCopyNode >= 0 && i < n && bestLiterals.Wanted(bestCopy - 8 * i)) {
             arena.Retain(bestCopyNode);
             bestLiterals.Push(arena, i, bestCopy - 8 * i, bestCopyNode);

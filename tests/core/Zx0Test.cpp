@@ -1,14 +1,20 @@
 // The ZX0 codec: the worked stream byte for byte, round trips, the encoder's
-// size against an exhaustive search over small inputs, and a decoder that
-// refuses every malformed stream.
+// size against an exhaustive search over small inputs, its bytes against the
+// earlier encoder's, and a decoder that refuses every malformed stream.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "Zx0ReferenceEncoder.h"
 #include "compress/Zx0.h"
+#include "export/ExportTables.h"
+#include "fonts/BuiltInFonts.h"
+#include "model/GraphicsSet.h"
+#include "picture/PictureImport.h"
 
 using namespace tavik;
 
@@ -129,8 +135,9 @@ private:
 };
 
 // The bits a stream uses: its bytes less the unused bits of its last bit
-// byte, found by walking the codes (the stream is known to be valid).
-int StreamBits(const Bytes& s) {
+// byte, found by walking the codes (the stream is known to be valid), and
+// the blocks met on the way.
+int StreamBits(const Bytes& s, std::vector<zx0test::ReferenceBlock>* blocks = nullptr) {
     std::size_t pos = 0, bitByte = 0;
     int mask = 0, unused = 0;
     auto bit = [&] {
@@ -152,17 +159,24 @@ int StreamBits(const Bytes& s) {
         }
         return v;
     };
+    auto block = [&](char kind, int length, int offset) {
+        if (blocks) blocks->push_back({kind, length, offset});
+    };
     bool literals = true;
     for (;;) {
         if (literals) {
-            pos += std::size_t(gamma(false, -1));
+            const int length = gamma(false, -1);
+            block('L', length, 0);
+            pos += std::size_t(length);
             if (bit() == 0) {
-                gamma(false, -1);
+                block('R', gamma(false, -1), 0);
                 if (bit() == 0) continue;
             }
         }
-        if (gamma(true, -1) == 256) break;
-        gamma(false, s[pos++] & 1);
+        const int high = gamma(true, -1);
+        if (high == 256) break;
+        const int low = s[pos++];
+        block('N', gamma(false, low & 1) + 1, high * 128 - (low >> 1));
         literals = bit() == 0;
     }
     return int(8 * s.size()) - unused;
@@ -200,6 +214,115 @@ TEST(Zx0, SizeIsTheExhaustiveMinimum) {
         ASSERT_EQ(StreamBits(stream), bits) << testing::PrintToString(input);
         ASSERT_EQ(stream.size(), std::size_t((bits + 7) / 8));
         ASSERT_EQ(DecodeZx0(stream, input.size()), input);
+    }
+}
+
+Bytes Periodic(std::size_t size, const Bytes& period) {
+    Bytes out(size);
+    for (std::size_t i = 0; i < size; ++i) out[i] = period[i % period.size()];
+    return out;
+}
+
+Bytes Noise(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    Bytes out(size);
+    for (auto& b : out) b = std::uint8_t(random());
+    return out;
+}
+
+Bytes Text(std::size_t size) {
+    const std::string words[] = {"the ", "knight ", "finds ", "a ", "castle ", "of ", "gold ", "and ", "dragon. ", "The "};
+    std::mt19937 random(3);
+    std::string text;
+    while (text.size() < size) text += words[random() % std::size(words)];
+    return Bytes(text.begin(), text.begin() + std::ptrdiff_t(size));
+}
+
+// The pattern, colour and name tables of a picture import: shading, a disc
+// and grain.
+std::vector<Bytes> PictureTables(int dither) {
+    picture::RgbaImage image(picture::kScreenWidth, picture::kScreenHeight);
+    std::mt19937 random(9);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const bool disc = (x - 170) * (x - 170) + (y - 70) * (y - 70) < 1600;
+            const int grain = int(random() % 24);
+            image.set(x, y, disc ? 230 : x / 2 + grain, disc ? 200 : 60 + y / 2 + grain, disc ? 40 : 180 - y / 3 + grain);
+        }
+    picture::ImportOptions options;
+    options.dither = picture::Dither(dither);
+    GraphicsSet set = NewGraphicsSet();
+    picture::ImportPicture(image, options, set);
+    return {PatternBytes(set), ColorBytes(set), ScreenBytes(set)};
+}
+
+std::uint64_t Fnv1a(const Bytes& bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// The encoder chooses the earlier encoder's blocks, so writes its bytes: on
+// uniform and periodic input (every offset matching), noise, text, font and
+// picture tables, inputs that change kind part way, and random mixtures of
+// runs, repeats and noise.
+TEST(Zx0, SameBlocksAsTheEarlierEncoder) {
+    std::vector<Bytes> inputs{Bytes(2048, 0), Bytes(1000, 0xFF), Periodic(2048, {0xAA, 0x55}), Periodic(1500, {0x18, 0x3C, 0x7E}),
+                              Periodic(2048, {0x3C, 0x66, 0x6E, 0x76, 0x66, 0x66, 0x3C, 0x00}), Noise(2048, 11), Text(2048)};
+    for (int font = 0; font < kBuiltInFonts; font += 5) {
+        GraphicsSet set = NewGraphicsSet();
+        LoadBuiltInFont(set, font);
+        inputs.push_back(PatternBytes(set));
+    }
+    for (int dither = 0; dither < 3; dither += 2)
+        for (const Bytes& table : PictureTables(dither)) inputs.push_back(table);
+    // Kinds one after another: a run, a pattern, noise, the pattern again.
+    Bytes mixed(700, 0);
+    for (const Bytes& part : {Periodic(300, {1, 2, 3}), Noise(200, 4), Periodic(300, {1, 2, 3}), Bytes(250, 0), Periodic(200, {9, 9, 9, 8})})
+        mixed.insert(mixed.end(), part.begin(), part.end());
+    inputs.push_back(mixed);
+    std::mt19937 random(23);
+    for (int k = 0; k < 300; ++k) {
+        Bytes b;
+        const std::size_t n = 1 + random() % (k % 10 == 0 ? 1200 : 160);
+        const unsigned values = 1 + random() % (k % 3 == 0 ? 256 : 4);
+        while (b.size() < n) {
+            const unsigned pick = random() % 8;
+            if (pick < 5 || b.size() < 4) {
+                b.insert(b.end(), 1 + random() % (k % 2 ? 12 : 3), std::uint8_t(random() % values));
+            } else {
+                // A copy of earlier bytes, near or far.
+                const std::size_t from = random() % b.size(), length = 1 + random() % std::min<std::size_t>(40, b.size() - from);
+                for (std::size_t j = 0; j < length; ++j) b.push_back(b[from + j]);
+            }
+        }
+        b.resize(n);
+        inputs.push_back(b);
+    }
+    for (const Bytes& input : inputs) {
+        const Bytes stream = EncodeZx0(input);
+        std::vector<zx0test::ReferenceBlock> blocks;
+        StreamBits(stream, &blocks);
+        ASSERT_TRUE(blocks == zx0test::ReferenceEncodeZx0(input)) << "length " << input.size() << ", first bytes " << testing::PrintToString(Bytes(input.begin(), input.begin() + std::ptrdiff_t(std::min<std::size_t>(input.size(), 16))));
+        ASSERT_EQ(DecodeZx0(stream, input.size()), input);
+    }
+}
+
+// At the encoder's limit the earlier encoder takes seconds, so its streams are
+// kept here by size and hash.
+TEST(Zx0, SameBytesAsTheEarlierEncoderAt16K) {
+    Bytes far = Noise(kZx0MaxInput, 17);
+    std::copy(far.begin(), far.begin() + 3000, far.end() - 3100);
+    const std::vector<std::tuple<const char*, Bytes, std::size_t, std::uint64_t>> cases{
+        {"zeros", Bytes(kZx0MaxInput, 0), 7, 0x5bd08262471e2ed6ull},
+        {"text", Text(kZx0MaxInput), 3023, 0x242369a0953251e7ull},
+        {"noise with a far repeat", far, 13397, 0xdcef4245d26be356ull},
+    };
+    for (const auto& [name, input, size, hash] : cases) {
+        const Bytes stream = EncodeZx0(input);
+        EXPECT_EQ(stream.size(), size) << name;
+        EXPECT_EQ(Fnv1a(stream), hash) << name;
+        EXPECT_EQ(DecodeZx0(stream, input.size()), input) << name;
     }
 }
 
