@@ -8,6 +8,8 @@
 #include "CommandHelp.h"
 #include "files/DatFile.h"
 #include "files/FileIo.h"
+#include "files/PathRules.h"
+#include "files/ProjectFile.h"
 
 namespace tavik::cli {
 
@@ -194,6 +196,27 @@ bool LoadInput(const std::string& path, GraphicsSet& set) {
         Warn(path + " ends" + WhereItEnds(path) + " before its " + DatTableName(*load.incomplete) +
              " is complete; the values it does not reach were not read.");
     return true;
+}
+
+bool IsProjectInput(const std::string& path) {
+    return EndsWithIgnoringCase(path, ".tavik") || KindOfPath(path).kind == FileKind::Project;
+}
+
+bool LoadProjectInput(const std::string& path, Project& project) {
+    const ProjectLoad load = ReadProjectFile(path, project);
+    if (!load.loaded) Failure(load.refusal);
+    return load.loaded;
+}
+
+int WriteProjectOutput(const std::string& path, const Project& project, bool force) {
+    if (const std::string refusal = ReplaceRefusal(path, FileKind::Project, force); !refusal.empty())
+        return Failure(refusal);
+    std::string error;
+    if (path == "-") {
+        if (const std::string refusal = ProjectRefusal(project); !refusal.empty()) return Failure(refusal);
+        return WriteOutput(path, ProjectFileBytes(project), &error) ? 0 : Failure(error);
+    }
+    return WriteProjectFile(path, project, &error) ? 0 : Failure(error);
 }
 
 }  // namespace tavik::cli

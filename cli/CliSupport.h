@@ -11,6 +11,7 @@
 #include "export/ExportTables.h"
 #include "files/FileKind.h"
 #include "model/GraphicsSet.h"
+#include "project/Project.h"
 
 namespace tavik::cli {
 
@@ -99,5 +100,19 @@ int PrintOutput(const std::string& text);
 // What a writing command does last: checks ReplaceRefusal right before the
 // write, then writes. The exit code: 0, or 1 with the reason printed.
 int WriteCommandOutput(const std::string& path, FileKind kind, bool force, const std::string& bytes);
+
+// Whether an input is read as a project file: its content begins as one, or
+// its name ends in ".tavik" (in any case), so that a broken project gets the
+// project reader's reason.
+bool IsProjectInput(const std::string& path);
+
+// Loads a project file. On refusal prints it and returns false.
+bool LoadProjectInput(const std::string& path, Project& project);
+
+// What a command that writes a project does last: checks ReplaceRefusal
+// (a project file, or an empty one, unless force), then writes it through
+// the project writer; "-" is standard output. The exit code: 0, or 1 with
+// the reason printed.
+int WriteProjectOutput(const std::string& path, const Project& project, bool force);
 
 }  // namespace tavik::cli

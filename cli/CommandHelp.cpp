@@ -239,6 +239,52 @@ const std::vector<CommandHelp> kCommandHelp = {
          "tavik-cli rom art.dat msx.rom --machine msx --compress zx0"},
     },
     {
+        "project",
+        "make, grow, list and cut back project files (.tavik)",
+        "project SUBCOMMAND ARGS [--from IN.dat] [--force]",
+        {
+            "Work on a project file (.tavik): one character set, its sprites, any number of screens over those "
+            "characters, metatiles and maps. Each subcommand reads the project once and writes it with the "
+            "editor's own writer; add-screen and metatiles replace P.tavik itself once the new file is "
+            "complete.",
+            "An existing OUT.tavik is replaced only when it is empty or holds a project file, and an existing "
+            "OUT.dat only when it is empty or holds a graphics file; --force replaces any file. No output may "
+            "be an input of another kind, not even with --force.",
+            "list prints one line per item, in the project's order, its fields one space apart: \"screen NAME\" "
+            "for each screen, \"map NAME WxH\" for each map (its size in map cells), \"object NAME N frames\" "
+            "(\"1 frame\") for each object, \"bitmap NAME\" for each bitmap, then \"metatiles N WxH\" (their "
+            "number and size in characters) and \"characters N used\" (the characters that a screen or a "
+            "metatile shows).",
+        },
+        {
+            {"--from IN.dat", "with new, the characters, sprites and screen of IN.dat (default: a new document); "
+                              "with add-screen, the screen of IN.dat, whose characters are not taken (a warning "
+                              "says when they differ from the project's)"},
+            {"--force", "with new and extract, replace the output whatever it holds"},
+        },
+        {
+            {"Subcommands:",
+             {
+                 {"new OUT.tavik", "write a project of one screen, screen0, to OUT.tavik, or to standard "
+                                   "output when OUT.tavik is \"-\""},
+                 {"add-screen P.tavik NAME", "add a screen NAME after the others, its cells from --from IN.dat "
+                                             "or all character 32"},
+                 {"extract P.tavik NAME OUT.dat", "write the graphics file of the project's characters and "
+                                                  "sprites with screen NAME as its screen to OUT.dat, or to "
+                                                  "standard output when OUT.dat is \"-\""},
+                 {"list P.tavik", "print the screens, maps, objects and bitmaps, the metatiles and the number "
+                                  "of characters used"},
+                 {"metatiles P.tavik SCREEN MAP", "as the editor's Metatiles From Screen: cut screen SCREEN into "
+                                                  "blocks of the metatile size, add each block that is not a "
+                                                  "metatile yet, and add a map MAP of the screen's size made of "
+                                                  "them; prints the map's size and how many metatiles were "
+                                                  "added and reused"},
+             }},
+        },
+        {"tavik-cli project new game.tavik --from title.dat", "tavik-cli project add-screen game.tavik level1 --from level1.dat",
+         "tavik-cli project metatiles game.tavik level1 world", "tavik-cli project extract game.tavik level1 level1.dat"},
+    },
+    {
         "help",
         "show the list of commands, or the help of one command",
         "help [COMMAND]",
