@@ -40,6 +40,9 @@ const std::vector<CommandHelp> kCommandHelp = {
             "render wrote, told by its mark: \"TAVIK\" and the version in a PNG's Software text, a JPEG comment "
             "or a PPM comment line. A BMP image has no place for the mark, so an existing one is replaced only "
             "with --force; --force replaces any file. OUT may not be IN.dat itself, not even with --force.",
+            "IN.dat may also be a project file (.tavik): its views show the project's characters and sprites, "
+            "the screen view its first screen, or the screen NAME given after screen (a word there is NAME "
+            "when IN.dat and OUT.png are given besides it), and the map view a whole map.",
         },
         {
             {"--view VIEW", "the view to draw (see Views; default screen)"},
@@ -53,10 +56,16 @@ const std::vector<CommandHelp> kCommandHelp = {
                  {"patterns", "the pattern table, 512 x 128 pixels"},
                  {"character N", "character N (0-255) at zoom 10, 80 x 80 pixels"},
                  {"sprite N", "sprite N (0-63) at zoom 8, 128 x 128 pixels"},
+                 {"screen NAME", "a project's screen NAME, 256 x 192 pixels"},
+                 {"map NAME",
+                  "a project's map NAME whole, MW x W x 8 by MH x H x 8 pixels for MW x MH map cells of W x H "
+                  "characters; refused when the image, scaled, would pass 16384 pixels a side or 268435456 "
+                  "pixels in all"},
              }},
         },
         {"tavik-cli render art.dat screen.png --scale 2",
-         "tavik-cli render art.dat sprite3.bmp --view sprite 3"},
+         "tavik-cli render art.dat sprite3.bmp --view sprite 3",
+         "tavik-cli render game.tavik world.png --view map world"},
     },
     {
         "print",
