@@ -59,8 +59,7 @@ const std::vector<CommandHelp> kCommandHelp = {
                  {"screen NAME", "a project's screen NAME, 256 x 192 pixels"},
                  {"map NAME",
                   "a project's map NAME whole, MW x W x 8 by MH x H x 8 pixels for MW x MH map cells of W x H "
-                  "characters; refused when the image, scaled, would pass 16384 pixels a side or 268435456 "
-                  "pixels in all"},
+                  "characters; refused when the image, scaled, would pass 16384 pixels a side"},
              }},
         },
         {"tavik-cli render art.dat screen.png --scale 2",

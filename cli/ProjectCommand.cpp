@@ -46,11 +46,11 @@ const Subcommand kSubcommands[] = {
     {"metatiles", {"project file", "screen name", "map name"}, false, false},
 };
 
-// "a", "a and b", "a, b and c".
-std::string Listed(const std::vector<std::string_view>& items) {
+// "a", "a and b", "a, b and c" (or "a, b or c").
+std::string Listed(const std::vector<std::string_view>& items, std::string_view last = " and ") {
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+        if (i > 0) text += i + 1 == items.size() ? last : ", ";
         text += items[i];
     }
     return text;
@@ -78,7 +78,7 @@ int ParseProject(const std::vector<std::string>& args, ProjectJob& job) {
     }
     std::vector<std::string_view> names;
     for (const Subcommand& subcommand : kSubcommands) names.push_back(subcommand.name);
-    if (words.empty()) return UsageError(kCommand, "missing subcommand (" + Listed(names) + ")");
+    if (words.empty()) return UsageError(kCommand, "missing subcommand (" + Listed(names, " or ") + ")");
     const auto* found = std::find_if(std::begin(kSubcommands), std::end(kSubcommands),
                                      [&](const Subcommand& subcommand) { return subcommand.name == words[0]; });
     if (found == std::end(kSubcommands)) return UsageError(kCommand, "unknown subcommand '" + words[0] + "'");

@@ -170,7 +170,7 @@ int DrawProjectView(const std::string& in, const RenderJob& job, Raster& raster)
                            std::to_string(MapImageHeight(project.metatiles, *map, job.scale)) + " pixels" +
                            (job.scale > 1 ? " at scale " + std::to_string(job.scale) : std::string()) +
                            "; an image of a map is at most " + std::to_string(kMaxMapImageSide) +
-                           " pixels a side and " + std::to_string(kMaxMapImagePixels) + " pixels in all");
+                           " pixels a side");
         raster = DrawMapImage(project, *map, Palette(), job.scale);
         return 0;
     }

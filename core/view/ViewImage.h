@@ -22,16 +22,15 @@ enum class ViewKind {
 Raster DrawViewImage(const GraphicsSet& set, const Palette& palette, ViewKind kind, int index = 0);
 
 // The largest whole-map image DrawMapImage draws: at most this many pixels a
-// side and in all (1 GiB of pixels).
+// side (2^28 pixels, 1 GiB, in all).
 constexpr std::int64_t kMaxMapImageSide = 16384;
-constexpr std::int64_t kMaxMapImagePixels = std::int64_t(1) << 28;
 // The size of the image of a whole map at zoom: MW x W x 8 x zoom by
 // MH x H x 8 x zoom pixels.
 std::int64_t MapImageWidth(const MetatileSet& metatiles, const TileMap& map, int zoom);
 std::int64_t MapImageHeight(const MetatileSet& metatiles, const TileMap& map, int zoom);
 inline bool FitsMapImage(const MetatileSet& metatiles, const TileMap& map, int zoom) {
     const std::int64_t width = MapImageWidth(metatiles, map, zoom), height = MapImageHeight(metatiles, map, zoom);
-    return width <= kMaxMapImageSide && height <= kMaxMapImageSide && width * height <= kMaxMapImagePixels;
+    return width <= kMaxMapImageSide && height <= kMaxMapImageSide;
 }
 
 // A whole map over the project's characters, each character drawn as the
