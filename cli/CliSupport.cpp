@@ -202,6 +202,11 @@ bool IsProjectInput(const std::string& path) {
     return EndsWithIgnoringCase(path, ".tavik") || KindOfPath(path).kind == FileKind::Project;
 }
 
+std::string NameUsage(const std::string& what, const std::string& name) {
+    if (IsProjectName(name)) return {};
+    return "bad " + what + " name '" + name + "' (1 to 31 letters, digits and _, not first a digit)";
+}
+
 bool LoadProjectInput(const std::string& path, Project& project) {
     const ProjectLoad load = ReadProjectFile(path, project);
     if (!load.loaded) Failure(load.refusal);

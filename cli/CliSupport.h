@@ -106,6 +106,18 @@ int WriteCommandOutput(const std::string& path, FileKind kind, bool force, const
 // project reader's reason.
 bool IsProjectInput(const std::string& path);
 
+// The reason of a usage error when name cannot name a screen, map, object
+// or bitmap ("bad map name '9lives' (...)"), what being "map"; else empty.
+std::string NameUsage(const std::string& what, const std::string& name);
+
+// The screen, map, object or bitmap of that name among items; null when none.
+template <class Item>
+const Item* FindNamed(const std::vector<Item>& items, std::string_view name) {
+    for (const Item& item : items)
+        if (item.name == name) return &item;
+    return nullptr;
+}
+
 // Loads a project file. On refusal prints it and returns false.
 bool LoadProjectInput(const std::string& path, Project& project);
 

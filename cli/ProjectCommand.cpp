@@ -94,18 +94,6 @@ int ParseProject(const std::vector<std::string>& args, ProjectJob& job) {
     return 0;
 }
 
-// The reason of a usage error when name cannot name anything in a project.
-std::string NameUsage(const std::string& what, const std::string& name) {
-    if (IsProjectName(name)) return {};
-    return "bad " + what + " name '" + name + "' (1 to 31 letters, digits and _, not first a digit)";
-}
-
-const ProjectScreen* FindScreen(const Project& project, const std::string& name) {
-    const auto found = std::find_if(project.screens.begin(), project.screens.end(),
-                                    [&](const ProjectScreen& screen) { return screen.name == name; });
-    return found == project.screens.end() ? nullptr : &*found;
-}
-
 int NoScreen(const std::string& path, const std::string& name) {
     return Failure(path + ": no screen is named \"" + name + "\"");
 }
@@ -161,7 +149,7 @@ int RunExtract(const ProjectJob& job) {
         return Failure(refusal);
     Project project;
     if (!LoadProjectInput(path, project)) return 1;
-    const ProjectScreen* screen = FindScreen(project, name);
+    const ProjectScreen* screen = FindNamed(project.screens, name);
     if (!screen) return NoScreen(path, name);
     GraphicsSet set = project.set;
     SetNameTable(set, screen->cells);
@@ -197,7 +185,7 @@ int RunMetatiles(const ProjectJob& job) {
     if (const std::string reason = NameUsage("map", mapName); !reason.empty()) return UsageError(kCommand, reason);
     Project project;
     if (!LoadProjectInput(path, project)) return 1;
-    const ProjectScreen* screen = FindScreen(project, screenName);
+    const ProjectScreen* screen = FindNamed(project.screens, screenName);
     if (!screen) return NoScreen(path, screenName);
     const ScreenCells cells = screen->cells;
     const MetatilesFromScreenResult result = MetatilesFromScreen(project, cells, mapName);

@@ -7,8 +7,6 @@
 #include <QImage>
 #include <QImageWriter>
 
-#include <algorithm>
-
 #include "CliSupport.h"
 #include "Commands.h"
 #include "files/DatFile.h"
@@ -98,8 +96,7 @@ int ParseRender(const std::vector<std::string>& args, RenderJob& job) {
             } else if (*view == "map") {
                 const auto name = reader.value();
                 if (!name) return UsageError("render", "--view map needs a map name");
-                if (!IsProjectName(*name))
-                    return UsageError("render", "bad map name '" + *name + "' (1 to 31 letters, digits and _, not first a digit)");
+                if (const std::string reason = NameUsage("map", *name); !reason.empty()) return UsageError("render", reason);
                 job.kind = ViewKind::Screen;
                 job.map = true;
                 job.name = *name;
@@ -132,8 +129,8 @@ int ParseRender(const std::vector<std::string>& args, RenderJob& job) {
     if (screenName && job.files.size() == 3) {
         job.name = job.files[*screenName];
         job.files.erase(job.files.begin() + std::ptrdiff_t(*screenName));
-        if (!IsProjectName(*job.name))
-            return UsageError("render", "bad screen name '" + *job.name + "' (1 to 31 letters, digits and _, not first a digit)");
+        if (const std::string reason = NameUsage("screen", *job.name); !reason.empty())
+            return UsageError("render", reason);
     }
     if (const std::string reason = InputOutputUsage(job.files); !reason.empty()) return UsageError("render", reason);
     const std::optional<FileKind> format = OutputFormat(job.files[1]);
@@ -161,9 +158,8 @@ int DrawProjectView(const std::string& in, const RenderJob& job, Raster& raster)
     Project project;
     if (!LoadProjectInput(in, project)) return 1;
     if (job.map) {
-        const auto map = std::find_if(project.maps.begin(), project.maps.end(),
-                                      [&](const TileMap& candidate) { return candidate.name == *job.name; });
-        if (map == project.maps.end()) return Failure(in + ": no map is named \"" + *job.name + "\"");
+        const TileMap* map = FindNamed(project.maps, *job.name);
+        if (!map) return Failure(in + ": no map is named \"" + *job.name + "\"");
         if (!FitsMapImage(project.metatiles, *map, job.scale))
             return Failure(in + ": map \"" + map->name + "\" would be " +
                            std::to_string(MapImageWidth(project.metatiles, *map, job.scale)) + " x " +
@@ -176,10 +172,8 @@ int DrawProjectView(const std::string& in, const RenderJob& job, Raster& raster)
     }
     const ProjectScreen* screen = &project.screens.front();
     if (job.name) {
-        const auto found = std::find_if(project.screens.begin(), project.screens.end(),
-                                        [&](const ProjectScreen& candidate) { return candidate.name == *job.name; });
-        if (found == project.screens.end()) return Failure(in + ": no screen is named \"" + *job.name + "\"");
-        screen = &*found;
+        screen = FindNamed(project.screens, *job.name);
+        if (!screen) return Failure(in + ": no screen is named \"" + *job.name + "\"");
     }
     GraphicsSet set = project.set;
     SetNameTable(set, screen->cells);

@@ -51,9 +51,8 @@ inline FileKind KindOfBytes(std::string_view bytes) { return KindOfBytes(bytes, 
 // "an empty file", "a graphics file", "a font file", "a PNG image", "a BMP
 // image", "a PPM image", "a JPEG image", "a PDF document", "a C export", "an
 // assembler export", "a cartridge image", "a project file", "a rendered PNG
-// image", "a rendered
-// JPEG image", "a rendered PPM image", "a printed PDF sheet", "a preview
-// cartridge", "content of another kind".
+// image", "a rendered JPEG image", "a rendered PPM image", "a printed PDF
+// sheet", "a preview cartridge", "content of another kind".
 const char* FileKindName(FileKind kind);
 
 // The format of a marked kind (Png for RenderedPng, ...); any other kind

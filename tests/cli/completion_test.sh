@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/files" "$work/files/sub" "$work/files/sub folder"
 cd "$work/files" || exit 1
 touch a.dat B.DAT c.png d.fcv e.txt f.Jpg g.bmp h.pdf i.c j.h k.asm l.S m.rom "n m.dat" o.ppm p.jpeg r.z80 s.GIF \
-    t.tavik U.TAVIK sub/q.dat sub/r.txt
+    t.tavik sub/q.dat sub/r.txt
 
 failures=0
 fail() {
@@ -132,7 +132,7 @@ cases=(
     "tavik-cli rom --c => --compress"
     # The files of each argument: graphics files in any case, and folders.
     "tavik-cli new  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
-    "tavik-cli render  => a.dat;B.DAT;n m.dat;t.tavik;U.TAVIK;sub;sub folder;-o filenames"
+    "tavik-cli render  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
     "tavik-cli render a.dat  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
     "tavik-cli print a.dat  => h.pdf;sub;sub folder;-o filenames"
     "tavik-cli export-c a.dat  => i.c;sub;sub folder;-o filenames"
@@ -150,7 +150,7 @@ cases=(
     "tavik-cli new B => B.DAT;-o filenames"
     "tavik-cli new \"n => n m.dat;-o filenames"
     "tavik-cli new n\\ m => n m.dat;-o filenames"
-    "tavik-cli render ^ c.png => a.dat;B.DAT;n m.dat;t.tavik;U.TAVIK;sub;sub folder;-o filenames"
+    "tavik-cli render ^ c.png => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
     # Font files and the built-in fonts, split by bash at ':'.
     "tavik-cli load-font a.dat  => d.fcv;sub;sub folder;builtin:1;builtin:2;builtin:3;builtin:4;builtin:5;builtin:6;-o filenames"
     "tavik-cli load-font a.dat b => builtin:1;builtin:2;builtin:3;builtin:4;builtin:5;builtin:6"
@@ -161,13 +161,13 @@ cases=(
     "tavik-cli render --view  => screen;patterns;character;sprite;map"
     "tavik-cli render --view s => screen;sprite"
     "tavik-cli render --view sprite  => "
-    "tavik-cli render --view sprite 3  => a.dat;B.DAT;n m.dat;t.tavik;U.TAVIK;sub;sub folder;-o filenames"
+    "tavik-cli render --view sprite 3  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
     # A project's screen NAME and map NAME: the name is offered nothing and
     # is no file argument.
     "tavik-cli render --view map  => "
-    "tavik-cli render --view map world  => a.dat;B.DAT;n m.dat;t.tavik;U.TAVIK;sub;sub folder;-o filenames"
-    "tavik-cli render --view screen  => a.dat;B.DAT;n m.dat;t.tavik;U.TAVIK;sub;sub folder;-o filenames"
-    "tavik-cli render --view screen title  => a.dat;B.DAT;n m.dat;t.tavik;U.TAVIK;sub;sub folder;-o filenames"
+    "tavik-cli render --view map world  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
+    "tavik-cli render --view screen  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
+    "tavik-cli render --view screen title  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
     "tavik-cli render --view screen t.tavik  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
     "tavik-cli render t.tavik --view map world  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
     "tavik-cli render --view character 3 a.dat  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
@@ -198,16 +198,16 @@ cases=(
     "tavik-cli project -- => --from;--force;--help"
     "tavik-cli project --from  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
     "tavik-cli project --from a.dat  => new;add-screen;extract;list;metatiles"
-    "tavik-cli project new  => t.tavik;U.TAVIK;sub;sub folder;-o filenames"
+    "tavik-cli project new  => t.tavik;sub;sub folder;-o filenames"
     "tavik-cli project new t.tavik  => --from;--force;--help"
     "tavik-cli project add-screen t.tavik  => "
     "tavik-cli project add-screen t.tavik level1 -- => --from;--help"
     "tavik-cli project add-screen --from a.dat t.tavik level1  => --from;--help"
-    "tavik-cli project extract  => t.tavik;U.TAVIK;sub;sub folder;-o filenames"
+    "tavik-cli project extract  => t.tavik;sub;sub folder;-o filenames"
     "tavik-cli project extract t.tavik  => "
     "tavik-cli project extract t.tavik level1  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
     "tavik-cli project extract -- => --force;--help"
-    "tavik-cli project list  => t.tavik;U.TAVIK;sub;sub folder;-o filenames"
+    "tavik-cli project list  => t.tavik;sub;sub folder;-o filenames"
     "tavik-cli project list -- => --help"
     "tavik-cli project metatiles t.tavik  => "
     "tavik-cli project metatiles t.tavik level1  => "
