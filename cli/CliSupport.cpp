@@ -199,7 +199,10 @@ bool LoadInput(const std::string& path, GraphicsSet& set) {
 }
 
 bool IsProjectInput(const std::string& path) {
-    return EndsWithIgnoringCase(path, ".tavik") || KindOfPath(path).kind == FileKind::Project;
+    // By the name when it says, so that the file is read only once.
+    if (EndsWithIgnoringCase(path, ".tavik")) return true;
+    if (EndsWithIgnoringCase(path, ".dat")) return false;
+    return KindOfPath(path).kind == FileKind::Project;
 }
 
 std::string NameUsage(const std::string& what, const std::string& name) {

@@ -101,9 +101,9 @@ int PrintOutput(const std::string& text);
 // write, then writes. The exit code: 0, or 1 with the reason printed.
 int WriteCommandOutput(const std::string& path, FileKind kind, bool force, const std::string& bytes);
 
-// Whether an input is read as a project file: its content begins as one, or
-// its name ends in ".tavik" (in any case), so that a broken project gets the
-// project reader's reason.
+// Whether an input is read as a project file: its name ends in ".tavik" (in
+// any case; a broken project then gets the project reader's reason), or,
+// unless it ends in ".dat", its content begins as one.
 bool IsProjectInput(const std::string& path);
 
 // The reason of a usage error when name cannot name a screen, map, object

@@ -120,6 +120,16 @@ protected:
         Spit(file("in.dat"), tavik::DatFileBytes(SampleSet()));
     }
 
+    // Writes broken.tavik, a project of a newer version; returns the reader's
+    // refusal of it (naming the path as given).
+    std::string brokenProject() const {
+        Spit(file("broken.tavik"), "{\"format\": \"tavik-project\", \"version\": 2}\n");
+        Project broken;
+        const std::string refusal = tavik::ReadProjectBytes("broken.tavik", Slurp(file("broken.tavik")), broken).refusal;
+        EXPECT_NE(refusal.find("newer"), std::string::npos) << refusal;
+        return refusal;
+    }
+
     // Every file of the folder with its bytes.
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> files;
@@ -259,14 +269,9 @@ TEST_F(ProjectCli, MetatilesMakesAMapOfAScreen) {
 // checked too late or not at all, a project half-written before a refusal,
 // an output of another kind replaced, and a reader's refusal reworded.
 TEST_F(ProjectCli, RefusalsChangeNoFile) {
-    Spit(file("broken.tavik"), "{\"format\": \"tavik-project\", \"version\": 2}\n");
+    const std::string brokenRefusal = brokenProject();
     Spit(file("note.tavik"), "remember the milk\n");
     Spit(file("note.dat"), "remember the milk\n");
-    // The reader names the path as given.
-    Project broken;
-    const std::string brokenRefusal =
-        tavik::ReadProjectBytes("broken.tavik", Slurp(file("broken.tavik")), broken).refusal;
-    ASSERT_NE(brokenRefusal.find("newer"), std::string::npos) << brokenRefusal;
 
     const struct {
         const char* name;
@@ -340,6 +345,7 @@ TEST_F(ProjectCli, RendersAScreenAndAWholeMap) {
     ProjectScreen& title = sample_.screens[1];
     for (int column = 0; column < 32; ++column) title.cells[tavik::ScreenCellIndex(column, 12)] = Byte(column % 7);
     Spit(file("p.tavik"), tavik::ProjectFileBytes(sample_));
+    Spit(file("plain"), tavik::ProjectFileBytes(sample_));  // told by its content
     const auto screenOf = [&](const ProjectScreen& screen) {
         GraphicsSet set = sample_.set;
         tavik::SetNameTable(set, screen.cells);
@@ -351,6 +357,7 @@ TEST_F(ProjectCli, RendersAScreenAndAWholeMap) {
     } cases[] = {
         {{"render", "p.tavik", "a.png", "--view", "screen", "title"}, tavik::testing::ReferenceScreen(screenOf(title))},
         {{"render", "--view", "screen", "title", "p.tavik", "b.png"}, tavik::testing::ReferenceScreen(screenOf(title))},
+        {{"render", "plain", "h.png", "--view", "screen", "title"}, tavik::testing::ReferenceScreen(screenOf(title))},
         {{"render", "--view", "screen", "p.tavik", "c.png"}, tavik::testing::ReferenceScreen(screenOf(sample_.screens[0]))},
         {{"render", "p.tavik", "d.png"}, tavik::testing::ReferenceScreen(screenOf(sample_.screens[0]))},
         {{"render", "p.tavik", "e.png", "--view", "patterns"}, tavik::testing::ReferencePatterns(sample_.set)},
@@ -374,8 +381,8 @@ TEST_F(ProjectCli, RendersAScreenAndAWholeMap) {
 }
 
 // A map too large for one image is refused before anything is drawn, with
-// its size; a screen or map the project does not have, and a name asked of
-// a graphics file, are refused too. Catches a crash or an allocation of
+// its size; a screen or map the project does not have, a name asked of a
+// graphics file and a project the reader refuses are refused too. Catches a crash or an allocation of
 // gigabytes for the 1024 x 1024 map of 4 x 4 metatiles (32768 pixels a
 // side), a limit applied before the scale, and no output file left unmade.
 TEST_F(ProjectCli, RenderRefusesWhatItCannotDraw) {
@@ -386,6 +393,7 @@ TEST_F(ProjectCli, RenderRefusesWhatItCannotDraw) {
     huge.maps.push_back({"thin", 512, 1, std::vector<Byte>(512, 0)});
     huge.maps.push_back({"wider", 513, 1, std::vector<Byte>(513, 0)});
     Spit(file("huge.tavik"), tavik::ProjectFileBytes(huge));
+    const std::string brokenRefusal = brokenProject();
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -404,6 +412,7 @@ TEST_F(ProjectCli, RenderRefusesWhatItCannotDraw) {
          "tavik-cli: p.tavik: no screen is named \"nosuch\"\n"},
         {{"render", "in.dat", "o.png", "--view", "screen", "title"},
          "tavik-cli: in.dat: a graphics file has one screen and no maps; --view screen NAME needs a project file\n"},
+        {{"render", "broken.tavik", "o.png"}, "tavik-cli: " + brokenRefusal + "\n"},
         {{"render", "in.dat", "o.png", "--view", "map", "world"},
          "tavik-cli: in.dat: a graphics file has one screen and no maps; --view map NAME needs a project file\n"},
     };
