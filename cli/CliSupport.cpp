@@ -8,6 +8,8 @@
 #include "CommandHelp.h"
 #include "files/DatFile.h"
 #include "files/FileIo.h"
+#include "files/PathRules.h"
+#include "files/ProjectFile.h"
 
 namespace tavik::cli {
 
@@ -194,6 +196,35 @@ bool LoadInput(const std::string& path, GraphicsSet& set) {
         Warn(path + " ends" + WhereItEnds(path) + " before its " + DatTableName(*load.incomplete) +
              " is complete; the values it does not reach were not read.");
     return true;
+}
+
+bool IsProjectInput(const std::string& path) {
+    // By the name when it says, so that the file is read only once.
+    if (EndsWithIgnoringCase(path, ".tavik")) return true;
+    if (EndsWithIgnoringCase(path, ".dat")) return false;
+    return KindOfPath(path).kind == FileKind::Project;
+}
+
+std::string NameUsage(const std::string& what, const std::string& name) {
+    if (IsProjectName(name)) return {};
+    return "bad " + what + " name '" + name + "' (1 to 31 letters, digits and _, not first a digit)";
+}
+
+bool LoadProjectInput(const std::string& path, Project& project) {
+    const ProjectLoad load = ReadProjectFile(path, project);
+    if (!load.loaded) Failure(load.refusal);
+    return load.loaded;
+}
+
+int WriteProjectOutput(const std::string& path, const Project& project, bool force) {
+    if (const std::string refusal = ReplaceRefusal(path, FileKind::Project, force); !refusal.empty())
+        return Failure(refusal);
+    std::string error;
+    if (path == "-") {
+        if (const std::string refusal = ProjectRefusal(project); !refusal.empty()) return Failure(refusal);
+        return WriteOutput(path, ProjectFileBytes(project), &error) ? 0 : Failure(error);
+    }
+    return WriteProjectFile(path, project, &error) ? 0 : Failure(error);
 }
 
 }  // namespace tavik::cli

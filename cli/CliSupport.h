@@ -11,6 +11,7 @@
 #include "export/ExportTables.h"
 #include "files/FileKind.h"
 #include "model/GraphicsSet.h"
+#include "project/Project.h"
 
 namespace tavik::cli {
 
@@ -99,5 +100,31 @@ int PrintOutput(const std::string& text);
 // What a writing command does last: checks ReplaceRefusal right before the
 // write, then writes. The exit code: 0, or 1 with the reason printed.
 int WriteCommandOutput(const std::string& path, FileKind kind, bool force, const std::string& bytes);
+
+// Whether an input is read as a project file: its name ends in ".tavik" (in
+// any case; a broken project then gets the project reader's reason), or,
+// unless it ends in ".dat", its content begins as one.
+bool IsProjectInput(const std::string& path);
+
+// The reason of a usage error when name cannot name a screen, map, object
+// or bitmap ("bad map name '9lives' (...)"), what being "map"; else empty.
+std::string NameUsage(const std::string& what, const std::string& name);
+
+// The screen, map, object or bitmap of that name among items; null when none.
+template <class Item>
+const Item* FindNamed(const std::vector<Item>& items, std::string_view name) {
+    for (const Item& item : items)
+        if (item.name == name) return &item;
+    return nullptr;
+}
+
+// Loads a project file. On refusal prints it and returns false.
+bool LoadProjectInput(const std::string& path, Project& project);
+
+// What a command that writes a project does last: checks ReplaceRefusal
+// (a project file, or an empty one, unless force), then writes it through
+// the project writer; "-" is standard output. The exit code: 0, or 1 with
+// the reason printed.
+int WriteProjectOutput(const std::string& path, const Project& project, bool force);
 
 }  // namespace tavik::cli

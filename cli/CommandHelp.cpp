@@ -40,6 +40,9 @@ const std::vector<CommandHelp> kCommandHelp = {
             "render wrote, told by its mark: \"TAVIK\" and the version in a PNG's Software text, a JPEG comment "
             "or a PPM comment line. A BMP image has no place for the mark, so an existing one is replaced only "
             "with --force; --force replaces any file. OUT may not be IN.dat itself, not even with --force.",
+            "IN.dat may also be a project file (.tavik): its views show the project's characters and sprites, "
+            "the screen view its first screen, or the screen NAME given after screen (a word there is NAME "
+            "when IN.dat and OUT.png are given besides it), and the map view a whole map.",
         },
         {
             {"--view VIEW", "the view to draw (see Views; default screen)"},
@@ -53,10 +56,15 @@ const std::vector<CommandHelp> kCommandHelp = {
                  {"patterns", "the pattern table, 512 x 128 pixels"},
                  {"character N", "character N (0-255) at zoom 10, 80 x 80 pixels"},
                  {"sprite N", "sprite N (0-63) at zoom 8, 128 x 128 pixels"},
+                 {"screen NAME", "a project's screen NAME, 256 x 192 pixels"},
+                 {"map NAME",
+                  "a project's map NAME whole, MW x W x 8 by MH x H x 8 pixels for MW x MH map cells of W x H "
+                  "characters; refused when the image, scaled, would pass 16384 pixels a side"},
              }},
         },
         {"tavik-cli render art.dat screen.png --scale 2",
-         "tavik-cli render art.dat sprite3.bmp --view sprite 3"},
+         "tavik-cli render art.dat sprite3.bmp --view sprite 3",
+         "tavik-cli render game.tavik world.png --view map world"},
     },
     {
         "print",
@@ -251,6 +259,52 @@ const std::vector<CommandHelp> kCommandHelp = {
         {},
         {"tavik-cli rom art.dat art.rom --machine coleco --sprites",
          "tavik-cli rom art.dat msx.rom --machine msx --compress zx0"},
+    },
+    {
+        "project",
+        "make, grow, list and cut back project files (.tavik)",
+        "project SUBCOMMAND ARGS [--from IN.dat] [--force]",
+        {
+            "Work on a project file (.tavik): one character set, its sprites, any number of screens over those "
+            "characters, metatiles and maps. Each subcommand reads the project once and writes it with the "
+            "editor's own writer; add-screen and metatiles replace P.tavik itself once the new file is "
+            "complete.",
+            "An existing OUT.tavik is replaced only when it is empty or holds a project file, and an existing "
+            "OUT.dat only when it is empty or holds a graphics file; --force replaces any file. No output may "
+            "be an input of another kind, not even with --force.",
+            "list prints one line per item, in the project's order, its fields one space apart: \"screen NAME\" "
+            "for each screen, \"map NAME WxH\" for each map (its size in map cells), \"object NAME N frames\" "
+            "(\"1 frame\") for each object, \"bitmap NAME\" for each bitmap, then \"metatiles N WxH\" (their "
+            "number and size in characters) and \"characters N used\" (the characters that a screen or a "
+            "metatile shows).",
+        },
+        {
+            {"--from IN.dat", "with new, the characters, sprites and screen of IN.dat (default: a new document); "
+                              "with add-screen, the screen of IN.dat, whose characters are not taken (a warning "
+                              "says when they differ from the project's)"},
+            {"--force", "with new and extract, replace the output whatever it holds"},
+        },
+        {
+            {"Subcommands:",
+             {
+                 {"new OUT.tavik", "write a project of one screen, screen0, to OUT.tavik, or to standard "
+                                   "output when OUT.tavik is \"-\""},
+                 {"add-screen P.tavik NAME", "add a screen NAME after the others, its cells from --from IN.dat "
+                                             "or all character 32"},
+                 {"extract P.tavik NAME OUT.dat", "write the graphics file of the project's characters and "
+                                                  "sprites with screen NAME as its screen to OUT.dat, or to "
+                                                  "standard output when OUT.dat is \"-\""},
+                 {"list P.tavik", "print the screens, maps, objects and bitmaps, the metatiles and the number "
+                                  "of characters used"},
+                 {"metatiles P.tavik SCREEN MAP", "as the editor's Metatiles From Screen: cut screen SCREEN into "
+                                                  "blocks of the metatile size, add each block that is not a "
+                                                  "metatile yet, and add a map MAP of the screen's size made of "
+                                                  "them; prints the map's size and how many metatiles were "
+                                                  "added and reused"},
+             }},
+        },
+        {"tavik-cli project new game.tavik --from title.dat", "tavik-cli project add-screen game.tavik level1 --from level1.dat",
+         "tavik-cli project metatiles game.tavik level1 world", "tavik-cli project extract game.tavik level1 level1.dat"},
     },
     {
         "help",

@@ -16,5 +16,6 @@ int RunSaveFont(const std::vector<std::string>& args);
 int RunLoadFont(const std::vector<std::string>& args);
 int RunImport(const std::vector<std::string>& args);
 int RunRom(const std::vector<std::string>& args);
+int RunProject(const std::vector<std::string>& args);
 
 }  // namespace tavik::cli

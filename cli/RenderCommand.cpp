@@ -1,5 +1,6 @@
 // render IN.dat OUT.png [--view VIEW] [--scale K] [--force]: a view of a
-// graphics file as an image, in the format OUT's extension names.
+// graphics file or of a project as an image, in the format OUT's extension
+// names. A project also has the views screen NAME and map NAME.
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include "files/OutputMark.h"
 #include "files/PathRules.h"
 #include "model/GraphicsSet.h"
+#include "project/ProjectOps.h"
 #include "view/RasterImage.h"
 #include "view/ViewImage.h"
 
@@ -24,6 +26,9 @@ struct RenderJob {
     std::vector<std::string> files;
     ViewKind kind = ViewKind::Screen;
     int index = 0;
+    bool map = false;
+    // The screen or map of a project.
+    std::optional<std::string> name;
     int scale = 1;
     bool force = false;
     FileKind format = FileKind::RenderedPng;
@@ -69,14 +74,32 @@ const char* QtFormat(FileKind kind) {
 // Reads the arguments into job; returns 0, or the exit code of bad usage.
 int ParseRender(const std::vector<std::string>& args, RenderJob& job) {
     ArgumentReader reader(args);
+    // The word right after "--view screen", which names a screen when it is
+    // a third argument besides IN and OUT.
+    std::optional<std::size_t> screenName;
+    bool afterScreen = false;
     while (const auto arg = reader.next()) {
+        const bool screenNext = afterScreen;
+        afterScreen = false;
         if (!arg->option) {
+            if (screenNext) screenName = job.files.size();
             job.files.push_back(arg->text);
         } else if (arg->text == "--view") {
             const auto view = reader.value();
             if (!view) return UsageError("render", "--view needs a view");
+            job.map = false;
+            job.name.reset();
+            screenName.reset();
             if (*view == "screen") {
                 job.kind = ViewKind::Screen;
+                afterScreen = true;
+            } else if (*view == "map") {
+                const auto name = reader.value();
+                if (!name) return UsageError("render", "--view map needs a map name");
+                if (const std::string reason = NameUsage("map", *name); !reason.empty()) return UsageError("render", reason);
+                job.kind = ViewKind::Screen;
+                job.map = true;
+                job.name = *name;
             } else if (*view == "patterns") {
                 job.kind = ViewKind::Patterns;
             } else if (*view == "character" || *view == "sprite") {
@@ -103,12 +126,58 @@ int ParseRender(const std::vector<std::string>& args, RenderJob& job) {
             return UsageError("render", "unknown option '" + arg->text + "'");
         }
     }
+    if (screenName && job.files.size() == 3) {
+        job.name = job.files[*screenName];
+        job.files.erase(job.files.begin() + std::ptrdiff_t(*screenName));
+        if (const std::string reason = NameUsage("screen", *job.name); !reason.empty())
+            return UsageError("render", reason);
+    }
     if (const std::string reason = InputOutputUsage(job.files); !reason.empty()) return UsageError("render", reason);
     const std::optional<FileKind> format = OutputFormat(job.files[1]);
     if (!format)
         return UsageError("render", "cannot write the image format of '" + job.files[1] +
                           "'; its extension must be png, bmp, ppm, jpg or jpeg (none gives png)");
     job.format = *format;
+    return 0;
+}
+
+// The view of a graphics file into raster; the exit code of a failure, or 0.
+int DrawGraphicsView(const std::string& in, const RenderJob& job, Raster& raster) {
+    if (job.name)
+        return Failure(in + ": a graphics file has one screen and no maps; --view " + (job.map ? "map" : "screen") +
+                       " NAME needs a project file");
+    GraphicsSet set;
+    if (!LoadInput(in, set)) return 1;
+    raster = ScaleRaster(DrawViewImage(set, Palette(), job.kind, job.index), job.scale);
+    return 0;
+}
+
+// The view of a project into raster: a whole map, or a view of its set with
+// the screen named (the first one by default) as the set's screen.
+int DrawProjectView(const std::string& in, const RenderJob& job, Raster& raster) {
+    Project project;
+    if (!LoadProjectInput(in, project)) return 1;
+    if (job.map) {
+        const TileMap* map = FindNamed(project.maps, *job.name);
+        if (!map) return Failure(in + ": no map is named \"" + *job.name + "\"");
+        if (!FitsMapImage(project.metatiles, *map, job.scale))
+            return Failure(in + ": map \"" + map->name + "\" would be " +
+                           std::to_string(MapImageWidth(project.metatiles, *map, job.scale)) + " x " +
+                           std::to_string(MapImageHeight(project.metatiles, *map, job.scale)) + " pixels" +
+                           (job.scale > 1 ? " at scale " + std::to_string(job.scale) : std::string()) +
+                           "; an image of a map is at most " + std::to_string(kMaxMapImageSide) +
+                           " pixels a side");
+        raster = DrawMapImage(project, *map, Palette(), job.scale);
+        return 0;
+    }
+    const ProjectScreen* screen = &project.screens.front();
+    if (job.name) {
+        screen = FindNamed(project.screens, *job.name);
+        if (!screen) return Failure(in + ": no screen is named \"" + *job.name + "\"");
+    }
+    GraphicsSet set = project.set;
+    SetNameTable(set, screen->cells);
+    raster = ScaleRaster(DrawViewImage(set, Palette(), job.kind, job.index), job.scale);
     return 0;
 }
 
@@ -119,13 +188,13 @@ int RunRender(const std::vector<std::string>& args) {
     if (const int usage = ParseRender(args, job)) return usage;
     const std::string& in = job.files[0];
     const std::string& out = job.files[1];
-    if (const std::string refusal = OutputOverInputRefusal(out, job.format, in, FileKind::Dat); !refusal.empty())
+    const bool project = IsProjectInput(in);
+    if (const std::string refusal = OutputOverInputRefusal(out, job.format, in, project ? FileKind::Project : FileKind::Dat);
+        !refusal.empty())
         return Failure(refusal);
 
-    GraphicsSet set;
-    if (!LoadInput(in, set)) return 1;
-
-    const Raster raster = ScaleRaster(DrawViewImage(set, Palette(), job.kind, job.index), job.scale);
+    Raster raster(1, 1, 0);
+    if (const int code = project ? DrawProjectView(in, job, raster) : DrawGraphicsView(in, job, raster)) return code;
     QByteArray image;
     QBuffer buffer(&image);
     buffer.open(QIODevice::WriteOnly);

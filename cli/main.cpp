@@ -40,6 +40,7 @@ constexpr Command kCommands[] = {
     {"load-font", RunLoadFont},
     {"import", nullptr},
     {"rom", RunRom},
+    {"project", RunProject},
 };
 
 // Replaces this process by tavik-cli-qt from the folder of this executable

@@ -7,10 +7,11 @@
 
 # The commands of tavik-cli, as its --help lists them.
 _tavik_cli_commands() {
-    echo "new render print export-c export-asm save-font load-font import rom help"
+    echo "new render print export-c export-asm save-font load-font import rom project help"
 }
 
-# The options of a tavik-cli command.
+# The options of a tavik-cli command (for project, also those of
+# "project.SUBCOMMAND").
 _tavik_cli_options() {
     case $1 in
     new) echo "--force" ;;
@@ -22,6 +23,11 @@ _tavik_cli_options() {
     load-font) echo "--force" ;;
     import) echo "--screen --dither --chars --base --fit --report --force" ;;
     rom) echo "--machine --compress --sprites --force" ;;
+    project) echo "--from --force" ;;
+    project.new) echo "--from --force" ;;
+    project.add-screen) echo "--from" ;;
+    project.extract) echo "--force" ;;
+    project.list | project.metatiles) ;;
     *) return 1 ;;
     esac
     echo "--help"
@@ -32,7 +38,7 @@ _tavik_cli_options() {
 # "free" anything (nothing is offered).
 _tavik_cli_value() {
     case $1:$2 in
-    render:--view) echo "words screen patterns character sprite" ;;
+    render:--view) echo "words screen patterns character sprite map" ;;
     render:--scale) echo "free" ;;
     print:--paper) echo "words letter a4 b5" ;;
     export-c:--lines) echo "free" ;;
@@ -45,13 +51,16 @@ _tavik_cli_value() {
     import:--base) echo "files dat" ;;
     rom:--machine) echo "words coleco msx" ;;
     rom:--compress) echo "words none rle zx0" ;;
+    project:--from) echo "files dat" ;;
     *) return 1 ;;
     esac
 }
 
-# The kinds of file argument N (0 first) of a command may name, or status 1
-# when it takes no more.
+# The kinds of file argument N (0 first) of a command (for project, of
+# "project.SUBCOMMAND") may name, "none" for a name that is offered nothing,
+# or status 1 when it takes no more.
 _tavik_cli_argument() {
+    [[ $1:$2 == render:0 ]] && echo "dat tavik" && return 0  # a graphics file or a project
     case $1:$2 in
     new:0 | load-font:2) echo "dat" ;;
     import:1) echo "dat tavik" ;;
@@ -64,6 +73,9 @@ _tavik_cli_argument() {
     load-font:1) echo "fcv builtin" ;;
     import:0) echo "png jpg jpeg bmp gif ppm pgm pbm xpm xbm ico" ;;
     rom:1) echo "rom" ;;
+    project.new:0 | project.add-screen:0 | project.extract:0 | project.list:0 | project.metatiles:0) echo "tavik" ;;
+    project.add-screen:1 | project.extract:1 | project.metatiles:1 | project.metatiles:2) echo "none" ;;
+    project.extract:2) echo "dat" ;;
     *) return 1 ;;
     esac
 }
@@ -166,8 +178,13 @@ _tavik_reply_files() {
     done
 }
 
+# The subcommands of tavik-cli project.
+_tavik_cli_project_subcommands() {
+    echo "new add-screen extract list metatiles"
+}
+
 _tavik_cli() {
-    local IFS=$' \t\n' _tavik_words cur command word i n count=0 ended=0 pending="" value
+    local IFS=$' \t\n' _tavik_words cur command word i n count=0 ended=0 pending="" value subcommand="" screen=0
     COMPREPLY=()
     _tavik_line_words
     n=${#_tavik_words[@]}
@@ -189,18 +206,27 @@ _tavik_cli() {
 
     # Read the words before the current one as the command does: "--" ends
     # the options, an option's value is never a file argument.
+    # A name right after "--view screen" (a word without "." or "/") is the
+    # screen of a project, no file; project's first word is its subcommand.
     for ((i = 2; i < n - 1; i++)); do
         word=${_tavik_words[i]}
+        if ((screen)); then
+            screen=0
+            [[ $word =~ ^[A-Za-z_][A-Za-z0-9_]*$ ]] && continue
+        fi
         if [[ -n $pending ]]; then
-            if [[ $pending == --view && ( $word == character || $word == sprite ) ]]; then
-                pending=--view-number  # character N, sprite N: N is offered nothing
+            if [[ $pending == --view && ( $word == character || $word == sprite || $word == map ) ]]; then
+                pending=--view-argument  # character N, sprite N, map NAME: offered nothing
             else
+                [[ $pending == --view && $word == screen ]] && screen=1
                 pending=""
             fi
         elif ((!ended)) && [[ $word == -- ]]; then
             ended=1
         elif ((!ended)) && [[ $word == -?* ]]; then
             _tavik_cli_value "$command" "$word" >/dev/null && pending=$word
+        elif [[ $command == project && -z $subcommand ]]; then
+            subcommand=$word
         else
             ((count++))
         fi
@@ -214,12 +240,19 @@ _tavik_cli() {
         esac
         return 0
     fi
+    # What project takes depends on its subcommand, once given.
+    [[ $command == project && -n $subcommand ]] && _tavik_cli_options "project.$subcommand" >/dev/null &&
+        command=project.$subcommand
     if ((!ended)) && [[ $cur == -* ]]; then
         _tavik_reply "$cur" $(_tavik_cli_options "$command")
         return 0
     fi
+    if [[ $command == project ]]; then
+        [[ -z $subcommand ]] && _tavik_reply "$cur" $(_tavik_cli_project_subcommands)
+        return 0
+    fi
     if value=$(_tavik_cli_argument "$command" "$count"); then
-        _tavik_reply_files "$cur" $value
+        [[ $value == none ]] || _tavik_reply_files "$cur" $value
     elif ((!ended)) && [[ -z $cur ]]; then
         # Every file is named: what may follow are options.
         _tavik_reply "$cur" $(_tavik_cli_options "$command")

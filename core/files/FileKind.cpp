@@ -13,6 +13,7 @@
 #include "export/CSource.h"
 #include "files/DatFile.h"
 #include "files/OutputMark.h"
+#include "files/ProjectFile.h"
 #include "files/TextLine.h"
 #include "fonts/FcvFile.h"
 
@@ -57,6 +58,23 @@ bool BeginsWithLines(std::string_view head, const std::vector<std::string>& line
     return FirstLines(head.substr(0, end), int(lines.size())) == lines;
 }
 
+// A JSON object whose first member is "format": "tavik-project", with any
+// JSON whitespace between the tokens.
+bool BeginsAsProject(std::string_view head) {
+    std::size_t at = 0;
+    const auto skipSpace = [&] {
+        while (at < head.size() && (head[at] == ' ' || head[at] == '\t' || head[at] == '\n' || head[at] == '\r')) ++at;
+    };
+    const auto take = [&](std::string_view token) {
+        skipSpace();
+        if (head.substr(at, token.size()) != token) return false;
+        at += token.size();
+        return true;
+    };
+    const std::string format = "\"" + std::string(kProjectFormatName) + "\"";
+    return take("{") && take("\"format\"") && take(":") && take(format);
+}
+
 FileNode NodeOf(mode_t mode) {
     if (S_ISREG(mode)) return FileNode::Regular;
     if (S_ISFIFO(mode)) return FileNode::Fifo;
@@ -80,6 +98,7 @@ FileKind KindOfBytes(std::string_view head, std::uint64_t size) {
     if (head.starts_with("%PDF-")) return PdfHasMark(head) ? FileKind::PrintedPdf : FileKind::Pdf;
     if (BeginsWithLines(head, CBanner())) return FileKind::CExport;
     if (BeginsWithLines(head, AsmBanner())) return FileKind::AsmExport;
+    if (BeginsAsProject(head)) return FileKind::Project;
     if (size <= kMaxCartridgeSize && (head.starts_with("\x55\xAA"sv) || head.starts_with("\xAA\x55"sv) || head.starts_with("AB")))
         return CartridgeHasMark(head) ? FileKind::PreviewCartridge : FileKind::Cartridge;
     return FileKind::Other;
@@ -98,6 +117,7 @@ const char* FileKindName(FileKind kind) {
     case FileKind::CExport: return "a C export";
     case FileKind::AsmExport: return "an assembler export";
     case FileKind::Cartridge: return "a cartridge image";
+    case FileKind::Project: return "a project file";
     case FileKind::RenderedPng: return "a rendered PNG image";
     case FileKind::RenderedJpeg: return "a rendered JPEG image";
     case FileKind::RenderedPpm: return "a rendered PPM image";

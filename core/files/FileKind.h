@@ -23,6 +23,7 @@ enum class FileKind {
     CExport,    // lines 1-3 of the banner the C export writes
     AsmExport,  // lines 1-6 of the banner the assembler export writes
     Cartridge,  // 55 AA, AA 55 or "AB", and at most kMaxCartridgeSize bytes
+    Project,    // a JSON object whose first member is "format": "tavik-project"
     // Those kinds with the mark of what wrote them.
     RenderedPng,
     RenderedJpeg,
@@ -49,9 +50,9 @@ inline FileKind KindOfBytes(std::string_view bytes) { return KindOfBytes(bytes, 
 
 // "an empty file", "a graphics file", "a font file", "a PNG image", "a BMP
 // image", "a PPM image", "a JPEG image", "a PDF document", "a C export", "an
-// assembler export", "a cartridge image", "a rendered PNG image", "a rendered
-// JPEG image", "a rendered PPM image", "a printed PDF sheet", "a preview
-// cartridge", "content of another kind".
+// assembler export", "a cartridge image", "a project file", "a rendered PNG
+// image", "a rendered JPEG image", "a rendered PPM image", "a printed PDF
+// sheet", "a preview cartridge", "content of another kind".
 const char* FileKindName(FileKind kind);
 
 // The format of a marked kind (Png for RenderedPng, ...); any other kind

@@ -1,5 +1,6 @@
 #include "view/ViewImage.h"
 
+#include "project/ProjectOps.h"
 #include "view/Render.h"
 
 namespace tavik {
@@ -29,6 +30,30 @@ Raster DrawViewImage(const GraphicsSet& set, const Palette& palette, ViewKind ki
     }
     }
     return Raster(1, 1, Surface::kNavy);
+}
+
+namespace {
+
+constexpr int kCharacterPixels = 8;  // a character's side at zoom 1
+
+}  // namespace
+
+std::int64_t MapImageWidth(const MetatileSet& metatiles, const TileMap& map, int zoom) {
+    return std::int64_t(MapCharacterWidth(metatiles, map)) * kCharacterPixels * zoom;
+}
+
+std::int64_t MapImageHeight(const MetatileSet& metatiles, const TileMap& map, int zoom) {
+    return std::int64_t(MapCharacterHeight(metatiles, map)) * kCharacterPixels * zoom;
+}
+
+Raster DrawMapImage(const Project& project, const TileMap& map, const Palette& palette, int zoom) {
+    const MetatileSet& metatiles = project.metatiles;
+    Raster image(int(MapImageWidth(metatiles, map, zoom)), int(MapImageHeight(metatiles, map, zoom)), Surface::kNavy);
+    const int side = kCharacterPixels * zoom;
+    for (int cy = 0; cy < MapCharacterHeight(metatiles, map); ++cy)
+        for (int cx = 0; cx < MapCharacterWidth(metatiles, map); ++cx)
+            DrawCharacterRows(image, palette, project.set, MapCharacterAt(metatiles, map, cx, cy), cx * side, cy * side, zoom);
+    return image;
 }
 
 Raster ScaleRaster(const Raster& source, int factor) {

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The commands the list must hold, in its order.
-const std::vector<std::string> kCommands = {"new",       "render",    "print",  "export-c", "export-asm",
-                                            "save-font", "load-font", "import", "rom",      "help"};
+const std::vector<std::string> kCommands = {"new",       "render",    "print",  "export-c", "export-asm", "save-font",
+                                            "load-font", "import",    "rom",    "project",  "help"};
 
 // The words of text, one space apart.
 std::string Words(const std::string& text) {

@@ -28,6 +28,7 @@
 #include "export/CSource.h"
 #include "files/DatFile.h"
 #include "files/FileKind.h"
+#include "files/ProjectFile.h"
 #include "fonts/FcvFile.h"
 #include "model/GraphicsSet.h"
 
@@ -77,6 +78,9 @@ const Writer kWriters[] = {
     {"export_asm", {"export-asm", "in.dat", "OUT"}, "out.asm", FileKind::AsmExport, "an earlier export-asm output"},
     {"rom", {"rom", "in.dat", "OUT", "--machine", "coleco"}, "out.rom", FileKind::PreviewCartridge,
      "a cartridge image", "holds a cartridge image not written by tavik-cli rom"},
+    {"project_new", {"project", "new", "OUT", "--from", "in.dat"}, "out.tavik", FileKind::Project, "a project file"},
+    {"project_extract", {"project", "extract", "in.tavik", "screen0", "OUT"}, "out.dat", FileKind::Dat,
+     "a graphics file"},
 };
 
 // A picture of the user's own, as another program writes it: Qt's writer
@@ -121,6 +125,7 @@ std::vector<Existing> ExistingFiles() {
         {"user's PDF", "%PDF-1.4\n1 0 obj\n<<\n/Creator (Letter Writer 5)\n>>\nendobj\n", FileKind::Pdf},
         {"C export", CSourceText(GraphicsSet{}, {}, buffers), FileKind::CExport},
         {"assembler export", AsmSourceText(GraphicsSet{}), FileKind::AsmExport},
+        {"project file", ProjectFileBytes(ProjectOfSet(GraphicsSet{})), FileKind::Project},
         {"cartridge", "\x55\xAA"s + std::string(1000, '\x01'), FileKind::Cartridge},
         {"user's game", game, FileKind::Cartridge},
         {"user's C file", "/* my game */\n#include <coleco.h>\nint main(void) { return 0; }\n", FileKind::Other},
@@ -143,6 +148,7 @@ protected:
         set.PatternTable[65].fill(0x3C);
         set.NameTable[2][3] = 65;
         Spit(file("in.dat"), DatFileBytes(set));
+        Spit(file("in.tavik"), ProjectFileBytes(ProjectOfSet(set)));
         ASSERT_EQ(run({"render", "in.dat", "in.png"}).code, 0);
     }
 

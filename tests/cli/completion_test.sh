@@ -111,11 +111,11 @@ complete_line() {
 # are offered.
 cases=(
     # The commands, the program's own options, help's commands.
-    "tavik-cli  => new;render;print;export-c;export-asm;save-font;load-font;import;rom;help;--help;--version"
+    "tavik-cli  => new;render;print;export-c;export-asm;save-font;load-font;import;rom;project;help;--help;--version"
     "tavik-cli ex => export-c;export-asm"
     "tavik-cli --v => --version"
     "tavik-cli ren^der => render"
-    "tavik-cli help  => new;render;print;export-c;export-asm;save-font;load-font;import;rom"
+    "tavik-cli help  => new;render;print;export-c;export-asm;save-font;load-font;import;rom;project"
     "tavik-cli help s => save-font"
     "tavik-cli help rom  => "
     "tavik-cli --help  => "
@@ -132,7 +132,7 @@ cases=(
     "tavik-cli rom --c => --compress"
     # The files of each argument: graphics files in any case, and folders.
     "tavik-cli new  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
-    "tavik-cli render  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
+    "tavik-cli render  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
     "tavik-cli render a.dat  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
     "tavik-cli print a.dat  => h.pdf;sub;sub folder;-o filenames"
     "tavik-cli export-c a.dat  => i.c;sub;sub folder;-o filenames"
@@ -150,7 +150,7 @@ cases=(
     "tavik-cli new B => B.DAT;-o filenames"
     "tavik-cli new \"n => n m.dat;-o filenames"
     "tavik-cli new n\\ m => n m.dat;-o filenames"
-    "tavik-cli render ^ c.png => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
+    "tavik-cli render ^ c.png => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
     # Font files and the built-in fonts, split by bash at ':'.
     "tavik-cli load-font a.dat  => d.fcv;sub;sub folder;builtin:1;builtin:2;builtin:3;builtin:4;builtin:5;builtin:6;-o filenames"
     "tavik-cli load-font a.dat b => builtin:1;builtin:2;builtin:3;builtin:4;builtin:5;builtin:6"
@@ -158,10 +158,18 @@ cases=(
     "tavik-cli load-font a.dat builtin:4 => 4"
     "tavik-cli load-font a.dat builtin:4  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
     # An option's value is no file argument; "--" ends the options.
-    "tavik-cli render --view  => screen;patterns;character;sprite"
+    "tavik-cli render --view  => screen;patterns;character;sprite;map"
     "tavik-cli render --view s => screen;sprite"
     "tavik-cli render --view sprite  => "
-    "tavik-cli render --view sprite 3  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
+    "tavik-cli render --view sprite 3  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
+    # A project's screen NAME and map NAME: the name is offered nothing and
+    # is no file argument.
+    "tavik-cli render --view map  => "
+    "tavik-cli render --view map world  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
+    "tavik-cli render --view screen  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
+    "tavik-cli render --view screen title  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
+    "tavik-cli render --view screen t.tavik  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
+    "tavik-cli render t.tavik --view map world  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
     "tavik-cli render --view character 3 a.dat  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
     "tavik-cli render --scale  => "
     "tavik-cli render --scale 2 a.dat  => c.png;f.Jpg;g.bmp;o.ppm;p.jpeg;sub;sub folder;-o filenames"
@@ -186,6 +194,26 @@ cases=(
     "tavik-cli rom --compress  => none;rle;zx0"
     "tavik-cli rom --machine msx a.dat  => m.rom;sub;sub folder;-o filenames"
     "tavik-cli rom --compress zx0 --sprites a.dat m.rom  => --machine;--compress;--sprites;--force;--help"
+    # project: its subcommands first, then each one's files, names (offered
+    # nothing) and options.
+    "tavik-cli project  => new;add-screen;extract;list;metatiles"
+    "tavik-cli project -- => --from;--force;--help"
+    "tavik-cli project --from  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
+    "tavik-cli project --from a.dat  => new;add-screen;extract;list;metatiles"
+    "tavik-cli project new  => t.tavik;sub;sub folder;-o filenames"
+    "tavik-cli project new t.tavik  => --from;--force;--help"
+    "tavik-cli project add-screen t.tavik  => "
+    "tavik-cli project add-screen t.tavik level1 -- => --from;--help"
+    "tavik-cli project add-screen --from a.dat t.tavik level1  => --from;--help"
+    "tavik-cli project extract  => t.tavik;sub;sub folder;-o filenames"
+    "tavik-cli project extract t.tavik  => "
+    "tavik-cli project extract t.tavik level1  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
+    "tavik-cli project extract -- => --force;--help"
+    "tavik-cli project list  => t.tavik;sub;sub folder;-o filenames"
+    "tavik-cli project list -- => --help"
+    "tavik-cli project metatiles t.tavik  => "
+    "tavik-cli project metatiles t.tavik level1  => "
+    "tavik-cli project nosuch  => "
     # The editor: graphics files, --zoom K (also --zoom=K), --help and
     # --version as the only argument.
     "tavik  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"

@@ -16,6 +16,7 @@
 #include "files/DatFile.h"
 #include "files/FileKind.h"
 #include "files/OutputMark.h"
+#include "files/ProjectFile.h"
 #include "fonts/FcvFile.h"
 
 using namespace tavik;
@@ -106,6 +107,16 @@ TEST(FileKind, TellsEachKindByItsFirstBytes) {
         {"a cartridge of 32 KB", "\x55\xAA"s, kMaxCartridgeSize, FileKind::Cartridge},
         {"55 AA in a file over 32 KB", "\x55\xAA"s, kMaxCartridgeSize + 1, FileKind::Other},
         {"55 alone", "\x55\x00"s, 0, FileKind::Other},
+        {"a project file", ProjectFileBytes(ProjectOfSet(GraphicsSet{})), 0, FileKind::Project},
+        {"a project file's head", Head(ProjectFileBytes(ProjectOfSet(GraphicsSet{}))), 200000, FileKind::Project},
+        {"a project without spaces", "{\"format\":\"tavik-project\"", 0, FileKind::Project},
+        {"a project spaced out", "\r\n{\t\"format\" \r\n:\n  \"tavik-project\" ,", 0, FileKind::Project},
+        {"a project whose format is not first", "{\"version\": 1, \"format\": \"tavik-project\"", 0, FileKind::Other},
+        {"another format", "{\"format\": \"tavik-projects\"", 0, FileKind::Other},
+        {"the format with a space inside", "{\"format\": \" tavik-project\"", 0, FileKind::Other},
+        {"the format's name cut short", "{\"format\": \"tavik-proj", 0, FileKind::Other},
+        {"a key in another case", "{\"Format\": \"tavik-project\"", 0, FileKind::Other},
+        {"the format inside an array", "[{\"format\": \"tavik-project\"", 0, FileKind::Other},
         {"a note", "remember the milk\n", 0, FileKind::Other},
         {"one space", " ", 0, FileKind::Other},
     };
