@@ -12,6 +12,7 @@
 
 #include "../common/ReferenceViews.h"
 #include "GuiTestSupport.h"
+#include "ViewMenuTestSupport.h"
 #include "editor/StrokeLine.h"
 #include "editor/ZoomOption.h"
 #include "about/AboutBox.h"
@@ -26,29 +27,8 @@ namespace tavik::testing {
 
 namespace {
 
-QSettings Remembered() { return QSettings(QStringLiteral("TAVIK"), QStringLiteral("TAVIK")); }
-
 // Every test starts with nothing remembered, on a screen that holds zoom 4.
-class ZoomGui : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Remembered().clear();
-        SetAvailableAreaLookup([](const QWidget*) { return QRect(0, 0, 8000, 8000); });
-    }
-    void TearDown() override {
-        Remembered().clear();
-        SetAvailableAreaLookup({});
-        SetDialogZoom(1);
-    }
-};
-
-QAction* Item(MainWindow& window, const char* name) { return Child<QAction>(window, name); }
-
-void ChooseZoom(MainWindow& window, int k) {
-    Item(window, QStringLiteral("zoom%1").arg(k).toLatin1())->trigger();
-    QApplication::processEvents();
-    ASSERT_EQ(window.zoom(), k);
-}
+using ZoomGui = ViewMenuGui;
 
 QImage WindowPicture(MainWindow& window) {
     QApplication::processEvents();
