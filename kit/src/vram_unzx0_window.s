@@ -9,16 +9,94 @@
 ; from further back reads video RAM, in chunks of up to 256 bytes through the
 ; ring, and sets the write address again.
 ;
-; Registers while unpacking: HL the stream, A the bit byte (as in
-; tavik_vram_unzx0), D the ring's page and E the low byte of the write
-; address, IY the write address, IX the last offset. Changes AF, AF', BC,
-; DE, HL; takes 12 bytes of stack, the return address included.
+; The commonest blocks are decoded inline, their bytes moved by straight
+; code: one literal, one byte from the last offset, and two to four bytes
+; from a new offset of up to 128 bytes back. Longer blocks move four bytes a
+; round.
+;
+; Registers while unpacking: HL the stream, A the bit byte: shifted left, a 1
+; below its last bit tells when it is used up (kept in A' while bytes are
+; moved). D the ring's page and E the low byte of the write address, IY the
+; write address, IX the last offset negated. Changes AF, AF', BC, DE, HL;
+; takes 12 bytes of stack, the return address included.
 	.module tavik_vram_unzx0_window
 	.include "tavik_ports.s"
 	.include "zx0_stream.inc"
 	.globl	_tavik_vram_unzx0_window
 	.globl	tavik_zx0_gamma, tavik_zx0_gamma_inverted
 	.area	_CODE
+
+; The halves of IX, which the assembler does not name: the Z80's
+; instructions on H or L with the IX prefix.
+	.macro	LD_A_IXL
+	.db	0xDD, 0x7D
+	.endm
+	.macro	LD_A_IXH
+	.db	0xDD, 0x7C
+	.endm
+	.macro	LD_IXL_A
+	.db	0xDD, 0x6F
+	.endm
+	.macro	LD_IXH_A
+	.db	0xDD, 0x67
+	.endm
+	.macro	LD_IXH_FF
+	.db	0xDD, 0x26, 0xFF
+	.endm
+
+; One literal from the stream to video RAM and the ring: 35 T-states.
+	.macro	LITERAL_BYTE
+	ld	a, (hl)
+	inc	hl
+	out	(VDP_DATA), a
+	ld	(de), a
+	inc	e
+	.endm
+
+; One byte from the ring at BC (B the ring's page) to video RAM and the
+; ring: 33 T-states.
+	.macro	RING_BYTE_BC
+	ld	a, (bc)
+	out	(VDP_DATA), a
+	ld	(de), a
+	inc	c
+	inc	e
+	.endm
+
+; The same from the ring at HL.
+	.macro	RING_BYTE_HL
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ld	(de), a
+	inc	l
+	inc	e
+	.endm
+
+; BC = 1 to 255 bytes (B = 0) moved by four copies of the byte macro: the
+; first round enters where its bytes are left.
+	.macro	ROUNDS_OF_FOUR byte, ?one, ?two, ?three, ?four
+	ld	a, c
+	dec	a
+	ld	b, a
+	srl	b
+	srl	b
+	inc	b			; B = rounds
+	and	#3			; bytes in the first round - 1
+	jr	z, four
+	dec	a
+	jr	z, three
+	dec	a
+	jr	z, two
+one:
+	byte
+two:
+	byte
+three:
+	byte
+four:
+	byte
+	djnz	one
+	.endm
 
 _tavik_vram_unzx0_window::
 	pop	bc			; return address
@@ -40,32 +118,198 @@ _tavik_vram_unzx0_window::
 	or	#0x40
 	out	(VDP_CTRL), a
 	ld	d, b
-	ld	ix, #1			; last offset
+	ld	ix, #-1			; last offset 1
 	ld	a, #0x80		; no bits left
 
 ; Literals: gamma(L), then L bytes to video RAM and the ring.
 literals:
-	ld	bc, #1
 	add	a, a
 	jr	z, literals_refill
 literals_bit:
-	call	nc, tavik_zx0_gamma	; BC = length
-	add	iy, bc
+	jp	nc, literals_more
+	ex	af, af'			; one literal
+	LITERAL_BYTE
+	inc	iy
 	ex	af, af'
+; After literals, the bit that chooses: 1, a new offset; 0, a copy from the
+; last offset: gamma(L).
+after_literals:
+	add	a, a
+	jr	z, after_literals_refill
+after_literals_bit:
+	jp	c, new_offset
+	add	a, a
+	jr	z, last_refill
+last_bit:
+	jr	nc, last_more
+	ex	af, af'			; one byte from the last offset
+	LD_A_IXH
+	inc	a
+	jr	nz, last_one_far
+	LD_A_IXL
+	add	a, e
+	ld	c, a
+	ld	b, d
+	RING_BYTE_BC
+	inc	iy
+	ex	af, af'
+; After a copy, the bit that chooses: 0, literals; 1, a new offset.
+after_copy:
+	add	a, a
+	jr	z, after_copy_refill
+after_copy_bit:
+	jp	nc, literals
+; A new offset: inverted gamma(H), 256 ending the stream; a byte holding the
+; offset's low part and the length's first bit; the rest of gamma(L - 1).
+new_offset:
+	add	a, a
+	jr	z, new_offset_refill
+new_offset_bit:
+	jp	nc, new_offset_far	; H over 1
+	ex	af, af'			; H = 1: offset = 128 - (byte >> 1)
+	ld	a, (hl)
+	inc	hl
+	srl	a
+	jr	nc, near_more		; more of the length code follows
+	or	#0x80			; negated offset
+	LD_IXL_A
+	LD_IXH_FF
+	add	a, e			; two bytes from the ring
+	ld	c, a
+	ld	b, d
+	RING_BYTE_BC
+	RING_BYTE_BC
+	inc	iy
+	inc	iy
+	ex	af, af'
+	jp	after_copy
+
+literals_refill:
+	ZX0_REFILL literals_bit
+after_literals_refill:
+	ZX0_REFILL after_literals_bit
+last_refill:
+	ZX0_REFILL last_bit
+after_copy_refill:
+	ZX0_REFILL after_copy_bit
+new_offset_refill:
+	ZX0_REFILL new_offset_bit
+
+last_one_far:
+	ld	bc, #1
+	jp	copy
+
+last_more:				; gamma(L) after its first bit, a 0
+	ld	bc, #1
+	call	tavik_zx0_gamma
+	ex	af, af'
+	jp	copy
+
+; H = 1 and the length code goes on: its next digit and stop bit tell 3, 4
+; or more bytes.
+near_more:
+	or	#0x80			; negated offset
+	LD_IXL_A
+	LD_IXH_FF
+	ex	af, af'
+	add	a, a
+	jr	z, near_refill_digit
+near_digit:
+	jr	c, near_digit_one
+	add	a, a
+	jr	z, near_refill_stop_two
+near_stop_two:
+	jr	nc, near_more_two
+	ex	af, af'			; three bytes
+	ld	bc, #3
+	add	iy, bc
+	LD_A_IXL
+	add	a, e
+	ld	c, a
+	ld	b, d
+	jr	near_three
+near_digit_one:
+	add	a, a
+	jr	z, near_refill_stop_three
+near_stop_three:
+	jr	nc, near_more_three
+	ex	af, af'			; four bytes
+	ld	bc, #4
+	add	iy, bc
+	LD_A_IXL
+	add	a, e
+	ld	c, a
+	ld	b, d
+	RING_BYTE_BC
+near_three:
+	RING_BYTE_BC
+	RING_BYTE_BC
+	RING_BYTE_BC
+	ex	af, af'
+	jp	after_copy
+near_more_two:
+	ld	bc, #2
+	jr	near_more_gamma
+near_more_three:
+	ld	bc, #3
+near_more_gamma:
+	call	tavik_zx0_gamma		; BC = L - 1
+	inc	bc
+	ex	af, af'
+	jp	copy
+near_refill_digit:
+	ZX0_REFILL near_digit
+near_refill_stop_two:
+	ZX0_REFILL near_stop_two
+near_refill_stop_three:
+	ZX0_REFILL near_stop_three
+
+; H over 1, or the end.
+new_offset_far:
+	ld	bc, #1
+	call	tavik_zx0_gamma_inverted	; BC = H
+	dec	b
+	jr	z, done
+	ex	af, af'
+	dec	c
+	srl	c			; C = (H - 1) / 2, carry = (H - 1) mod 2
+	ld	a, (hl)
+	inc	hl
+	cpl
+	rra				; A = low byte of offset - 1, carry = not bit 0
+	cpl				; negated offset = not (offset - 1)
+	LD_IXL_A
+	ld	a, c
+	cpl
+	LD_IXH_A
+	jr	c, far_more
+	ld	bc, #2
+	jr	copy
+far_more:
+	ex	af, af'
+	ld	bc, #1
+	call	tavik_zx0_gamma
+	inc	bc
+	ex	af, af'
+	jr	copy
+
+done:
+	pop	iy
+	pop	ix
+	ret
+
+; Literals of 2 or more: the rest of gamma(L), then the bytes.
+literals_more:
+	ld	bc, #1
+	call	tavik_zx0_gamma		; BC = length
+	ex	af, af'
+	add	iy, bc
 	inc	b
 	dec	b
 	jr	nz, literals_long
-	ld	b, c
-	ld	c, #VDP_DATA
-literal:
-	ld	a, (hl)
-	ld	(de), a
-	inc	e
-	outi
-	jp	nz, literal
-literals_done:
+	ROUNDS_OF_FOUR LITERAL_BYTE
 	ex	af, af'
-	ZX0_AFTER_LITERALS new_offset, copy
+	jp	after_literals
 
 literals_long:				; C = rounds of B, then 256, bytes
 	ld	a, c
@@ -76,119 +320,93 @@ literals_long:				; C = rounds of B, then 256, bytes
 literals_round:
 	ld	b, a
 literals_long_byte:
-	ld	a, (hl)
-	out	(VDP_DATA), a
-	ld	(de), a
-	inc	hl
-	inc	e
+	LITERAL_BYTE
 	djnz	literals_long_byte
 	dec	c
 	jr	nz, literals_long_byte
-	jr	literals_done
-
-literals_refill:
-	ZX0_REFILL literals_bit
-
-; Copy from a new offset.
-new_offset:
-	ZX0_NEW_OFFSET done, copy, copy_two
-
-done:
-	pop	iy
-	pop	ix
-	ret
-
-; Copies BC bytes from IX bytes back, the bit byte in A', the stream on the
-; stack.
-copy_two:				; two bytes from BC = IX bytes back
-	push	hl
-	dec	bc
-	inc	b
-	dec	b
-	jr	nz, copy_two_general	; from further back than 256
-	ld	a, c
-	or	a
-	jr	z, copy_two_general	; from one byte back
-	ld	a, e			; source = E - offset in the ring
-	scf
-	sbc	a, c
-	ld	l, a
-	ld	h, d
-	ld	a, (hl)
-	out	(VDP_DATA), a
-	ld	(de), a
-	inc	l
-	inc	e
-	ld	a, (hl)
-	out	(VDP_DATA), a
-	ld	(de), a
-	inc	e
-	inc	iy
-	inc	iy
-	pop	hl
-	jp	copy_next
-copy_two_general:
-	pop	hl
-	ld	bc, #2
-	jr	copy_bits_kept
-copy:
 	ex	af, af'
-copy_bits_kept:
+	jp	after_literals
+
+; Copies BC bytes from -IX bytes back, the bit byte in A'.
+copy:
 	push	hl
-	push	ix
-	pop	hl
-	dec	hl			; H = 0: offset up to 256, in the ring
-	inc	h
-	dec	h
-	jr	nz, copy_far
-	ld	a, e			; source = E - offset in the ring
-	sub	l
+	LD_A_IXH
+	inc	a
+	jp	nz, copy_far		; from further back than 256
+	LD_A_IXL
+	inc	a
+	jr	z, copy_fill		; from one byte back
 	dec	a
-	inc	l
-	dec	l
+	add	a, e			; source in the ring
 	ld	l, a
 	ld	h, d
 	add	iy, bc
-	ld	a, c			; C = rounds of B, then 256, bytes
-	ld	c, b
-	jr	z, copy_fill		; offset 1
-	or	a
-	jr	z, copy_near
-	inc	c
-copy_near:
-	ld	b, a
-copy_near_byte:
-	ld	a, (hl)
-	out	(VDP_DATA), a
-	ld	(de), a
-	inc	l
-	inc	e
-	djnz	copy_near_byte
-	dec	c
-	jr	nz, copy_near_byte
+	inc	b
+	dec	b
+	jr	nz, copy_long
+	ROUNDS_OF_FOUR RING_BYTE_HL
 copy_done:
 	pop	hl
-copy_next:
 	ex	af, af'
-	ZX0_AFTER_COPY literals, new_offset
+	jp	after_copy
 
-; One byte repeated: written from A, stored in the ring.
-copy_fill:
+copy_long:				; C = rounds of B, then 256, bytes
+	ld	a, c
+	ld	c, b
 	or	a
-	jr	z, copy_fill_rounds
+	jr	z, copy_long_round
 	inc	c
-copy_fill_rounds:
+copy_long_round:
 	ld	b, a
+copy_long_byte:
+	RING_BYTE_HL
+	djnz	copy_long_byte
+	dec	c
+	jr	nz, copy_long_byte
+	jr	copy_done
+
+; One byte repeated: all but the last 256 written alone, those also stored
+; in the ring.
+copy_fill:
+	add	iy, bc
+	ld	h, d
+	ld	l, e
+	dec	l
 	ld	a, (hl)
-copy_fill_byte:
+	dec	b			; BC = length - 256
+	jp	m, copy_fill_short
+	ld	l, a
+	ld	a, b
+	or	c
+	ld	a, l
+	jr	z, copy_fill_stored	; exactly 256: B = 0
+	ld	a, e			; the ring's place after the bytes not stored
+	add	a, c
+	ld	e, a
+	ld	a, l
+	ld	h, b			; H = rounds of B, then 256, bytes
+	ld	b, c
+	inc	c
+	dec	c
+	jr	z, copy_fill_plain_rounds
+	inc	h
+copy_fill_plain_rounds:
+	ld	c, #VDP_DATA
+copy_fill_plain:
+	out	(c), a
+	nop
+	djnz	copy_fill_plain
+	dec	h
+	jr	nz, copy_fill_plain
+	jr	copy_fill_stored	; B = 0: 256 bytes
+copy_fill_short:
+	ld	b, c
+copy_fill_stored:
 	out	(VDP_DATA), a
 	ld	(de), a
 	inc	e
-	djnz	copy_fill_byte
-	dec	c
-	jr	nz, copy_fill_byte
-	pop	hl
-	jr	copy_next
+	djnz	copy_fill_stored
+	jr	copy_done
 
 ; From further back: chunks of up to 256 bytes read from video RAM into the
 ; ring where they are to be written, then written from there.
@@ -198,8 +416,7 @@ copy_far:				; BC = length left
 	pop	hl
 	push	ix
 	pop	bc
-	or	a
-	sbc	hl, bc			; HL = source
+	add	hl, bc			; HL = source
 	pop	bc
 	ld	a, l			; read address: the chip fetches the byte
 	out	(VDP_CTRL), a
@@ -254,4 +471,4 @@ copy_far_write:
 	ld	a, b
 	or	c
 	jr	nz, copy_far
-	jr	copy_done
+	jp	copy_done
