@@ -32,20 +32,140 @@ _tavik_vram_unzx0::
 	and	#0x3F
 	or	#0x40
 	ld	d, a
+	ld	c, #VDP_CTRL		; write address: every block leaves it set
+	out	(c), e
+	out	(c), d
 	ld	a, #0x80		; no bits left
 
 ; Literals: gamma(L), then L bytes straight to video RAM.
 literals:
-	ld	bc, #1
 	add	a, a
 	jr	z, literals_refill
 literals_bit:
-	call	nc, tavik_zx0_gamma		; BC = length
+	jp	nc, literals_more
+	ex	af, af'			; one literal
+	ld	a, (hl)
+	inc	hl
+	out	(VDP_DATA), a
+	inc	de
 	ex	af, af'
-	ld	a, e			; write address
-	out	(VDP_CTRL), a
+; After literals, the bit that chooses: 1, a new offset; 0, a copy from the
+; last offset: gamma(L).
+after_literals:
+	add	a, a
+	jr	z, after_literals_refill
+after_literals_bit:
+	jp	c, new_offset
+	add	a, a
+	jr	z, last_refill
+last_bit:
+	jp	nc, last_more
+	ex	af, af'			; one byte from the last offset
+	push	hl
+	ld	a, e			; source = destination - offset
+	SUB_A_IXL
+	ld	l, a
 	ld	a, d
-	out	(VDP_CTRL), a
+	SBC_A_IXH
+	and	#0x3F			; read mode
+	ld	h, a
+	ld	c, #VDP_CTRL
+	out	(c), l
+	out	(c), h			; the chip fetches the byte
+	inc	de
+	pop	hl
+	nop
+	in	a, (VDP_DATA)
+	dec	de			; write address
+	out	(c), e
+	out	(c), d
+	inc	de
+	nop
+	nop
+	nop
+	out	(VDP_DATA), a
+	ex	af, af'
+; After a copy, the bit that chooses: 0, literals; 1, a new offset.
+copy_next:
+	add	a, a
+	jr	z, copy_next_refill
+copy_next_bit:
+	jp	nc, literals
+; A new offset: inverted gamma(H), 256 ending the stream; a byte holding the
+; offset's low part and the length's first bit; the rest of gamma(L - 1).
+new_offset:
+	add	a, a
+	jr	z, new_offset_refill
+new_offset_bit:
+	jr	nc, new_offset_far	; H over 1
+	ex	af, af'			; H = 1: offset = 128 - (byte >> 1)
+	ld	a, (hl)
+	inc	hl
+	srl	a
+	jr	nc, near_more		; more of the length code follows
+	cpl
+	sub	#127
+	LD_IXL_A
+	LD_IXH_0
+	ld	c, a
+	ld	b, #0
+	jp	copy_two
+near_more:
+	cpl
+	sub	#127
+	LD_IXL_A
+	LD_IXH_0
+	ex	af, af'
+	ld	bc, #1
+	call	tavik_zx0_gamma		; BC = L - 1
+	inc	bc
+	jp	copy
+
+literals_refill:
+	ZX0_REFILL literals_bit
+after_literals_refill:
+	ZX0_REFILL after_literals_bit
+last_refill:
+	ZX0_REFILL last_bit
+copy_next_refill:
+	ZX0_REFILL copy_next_bit
+new_offset_refill:
+	ZX0_REFILL new_offset_bit
+
+last_more:				; gamma(L) after its first bit, a 0
+	ld	bc, #1
+	call	tavik_zx0_gamma
+	jp	copy
+
+; H over 1, or the end.
+new_offset_far:
+	ld	bc, #1
+	call	tavik_zx0_gamma_inverted	; BC = H
+	dec	b
+	jr	z, done
+	ex	af, af'
+	dec	c
+	srl	c			; C = (H - 1) / 2, carry = (H - 1) mod 2
+	ld	a, (hl)
+	inc	hl
+	cpl
+	rra				; A = low byte of offset - 1, carry = not bit 0
+	ld	b, c
+	ld	c, a
+	inc	bc
+	push	bc
+	pop	ix			; flags kept
+	jp	nc, copy_two		; bit 0 was 1: length - 1 = 1
+	ex	af, af'			; bit 0 was 0: more of the length code follows
+	ld	bc, #1
+	call	tavik_zx0_gamma
+	inc	bc
+	jp	copy
+
+literals_more:				; gamma(L) after its first bit, a 0
+	ld	bc, #1
+	call	tavik_zx0_gamma		; BC = length
+	ex	af, af'
 	ex	de, hl			; DE = destination after the block
 	add	hl, bc
 	ex	de, hl
@@ -61,10 +181,7 @@ literal:
 	jp	nz, literal
 literals_done:
 	ex	af, af'
-	ZX0_AFTER_LITERALS new_offset, copy
-
-literals_refill:
-	ZX0_REFILL literals_bit
+	jp	after_literals
 
 literals_long:				; A = length mod 256, B = length / 256
 	push	de
@@ -81,10 +198,6 @@ literals_round:
 	jp	nz, literals_round
 	pop	de
 	jr	literals_done
-
-; Copy from a new offset.
-new_offset:
-	ZX0_NEW_OFFSET done, copy, copy_two
 
 done:
 	ld	hl, #BUFFER
@@ -283,8 +396,7 @@ copy_write:
 copy_done:
 	pop	af
 	pop	hl
-copy_next:
-	ZX0_AFTER_COPY literals, new_offset
+	jp	copy_next
 
 ; One byte repeated: read once, written BC times.
 copy_fill:

@@ -26,24 +26,6 @@
 	.globl	tavik_zx0_gamma, tavik_zx0_gamma_inverted
 	.area	_CODE
 
-; The halves of IX, which the assembler does not name: the Z80's
-; instructions on H or L with the IX prefix.
-	.macro	LD_A_IXL
-	.db	0xDD, 0x7D
-	.endm
-	.macro	LD_A_IXH
-	.db	0xDD, 0x7C
-	.endm
-	.macro	LD_IXL_A
-	.db	0xDD, 0x6F
-	.endm
-	.macro	LD_IXH_A
-	.db	0xDD, 0x67
-	.endm
-	.macro	LD_IXH_FF
-	.db	0xDD, 0x26, 0xFF
-	.endm
-
 ; One literal from the stream to video RAM and the ring: 35 T-states.
 	.macro	LITERAL_BYTE
 	ld	a, (hl)
