@@ -4,14 +4,18 @@
 // README come from here: tavik_kit_cycles
 //
 // Beside the game's tables it prints a floor for each ZX0 unpacker: the
-// T-states its bytes cannot take less than, block decoding left out. Every
-// video RAM access is 29 T-states after the previous one; tavik_vram_unzx0
-// reads a copy back (each byte of it, or of its offset when that is
-// shorter) after setting a read address, then sets the write address again;
-// tavik_vram_unzx0_window moves a literal in 34 T-states (ld a,(hl) / outi /
-// ld (de),a / inc e), a byte from the ring in 33 (ld a,(bc) / out (n),a /
-// ld (de),a / inc c / inc e), a repeated byte in 29, and reads copies from
-// further back than 256 as tavik_vram_unzx0 does.
+// T-states it cannot take less than. tavik_vram_unzx0 waits for the chip:
+// every video RAM access is 29 T-states after the previous one, and a copy
+// is read back (each byte of it, or of its offset when that is shorter)
+// after setting a read address, then the write address is set again; its
+// decoding may hide in those waits, so the floor leaves it out.
+// tavik_vram_unzx0_window keeps the processor busy: it moves a literal in
+// 34 T-states (ld a,(hl) / outi / ld (de),a / inc e), a byte from the ring in
+// 33 (ld a,(bc) / out (n),a / ld (de),a / inc c / inc e), a repeated byte in
+// 29, reads copies from further back than 256 as tavik_vram_unzx0 does, and
+// decodes at 11 T-states at least a bit of the stream's codes (add a,a and a
+// conditional jump not taken) and 13 a byte of bits or of offset
+// (ld a,(hl) / inc hl).
 #include <stdlib.h>
 
 #include <algorithm>
@@ -46,16 +50,19 @@ int RoutineSize(const std::string& module) {
     return -1;
 }
 
-// The blocks of a ZX0 stream (literals have offset 0).
+// The blocks of a ZX0 stream (literals have offset 0), and the bits of its
+// codes.
 struct Zx0Block {
     int length;
     int offset;
 };
 
-std::vector<Zx0Block> Zx0Blocks(const Bytes& stream) {
+std::vector<Zx0Block> Zx0Blocks(const Bytes& stream, int& bits) {
     std::size_t at = 0;
     int bitByte = 0, bitsLeft = 0;
+    bits = 0;
     auto bit = [&] {
+        ++bits;
         if (bitsLeft == 0) bitByte = stream.at(at++), bitsLeft = 8;
         return (bitByte >> --bitsLeft) & 1;
     };
@@ -93,8 +100,13 @@ struct Floors {
 
 Floors Zx0Floors(const Bytes& stream) {
     constexpr double kAccess = 29;
-    Floors f;
-    for (const Zx0Block& b : Zx0Blocks(stream)) {
+    int bits = 0;
+    const std::vector<Zx0Block> blocks = Zx0Blocks(stream, bits);
+    std::size_t literals = 0;
+    for (const Zx0Block& b : blocks) literals += b.offset == 0 ? std::size_t(b.length) : 0;
+    const double decode = 11.0 * bits + 13.0 * double(stream.size() - literals);
+    Floors f{0, decode};
+    for (const Zx0Block& b : blocks) {
         const double n = b.length;
         const double readBack = kAccess * (n + double(std::min(b.length, b.offset)) + 2);
         if (b.offset == 0) {
