@@ -20,6 +20,85 @@
 	.globl	tavik_zx0_gamma, tavik_zx0_gamma_inverted
 	.area	_CODE
 
+; COUNT (2 to 4) bytes from A bytes back (COUNT up to A up to 255), the bit
+; byte in A': read into B, H, L and A, then written, the gaps between the
+; accesses filled to 29 T-states; then on to the next block.
+	.macro	READ_BACK count
+	push	hl
+	ld	c, a			; source = destination - offset
+	ld	a, e
+	sub	c
+	ld	l, a
+	ld	a, d
+	sbc	a, #0
+	and	#0x3F			; read mode
+	ld	h, a
+	ld	c, #VDP_CTRL
+	out	(c), l
+	out	(c), h			; the chip fetches the first byte
+	dec	c			; C = VDP_DATA
+	nop
+	nop
+	nop
+	nop
+	in	b, (c)
+	.ifge	count - 3
+	nop
+	nop
+	nop
+	nop
+	nop
+	in	h, (c)
+	.endif
+	.ifge	count - 4
+	nop
+	nop
+	nop
+	nop
+	nop
+	in	l, (c)
+	.endif
+	nop
+	nop
+	nop
+	nop
+	nop
+	in	a, (c)
+	inc	c			; write address
+	out	(c), e
+	out	(c), d
+	dec	c
+	.rept	count
+	inc	de
+	.endm
+	.ifeq	count - 2
+	nop
+	.endif
+	out	(c), b
+	.ifge	count - 3
+	nop
+	nop
+	nop
+	nop
+	nop
+	out	(c), h
+	.endif
+	.ifge	count - 4
+	nop
+	nop
+	nop
+	nop
+	nop
+	out	(c), l
+	.endif
+	pop	hl
+	nop
+	nop
+	out	(c), a
+	ex	af, af'
+	jp	copy_next
+	.endm
+
 BUFFER = 32
 
 _tavik_vram_unzx0::
@@ -36,6 +115,18 @@ _tavik_vram_unzx0::
 	out	(c), e
 	out	(c), d
 	ld	a, #0x80		; no bits left
+	jr	literals
+
+literals_refill:
+	ZX0_REFILL literals_bit
+after_literals_refill:
+	ZX0_REFILL after_literals_bit
+last_refill:
+	ZX0_REFILL last_bit
+copy_next_refill:
+	ZX0_REFILL copy_next_bit
+new_offset_refill:
+	ZX0_REFILL new_offset_bit
 
 ; Literals: gamma(L), then L bytes straight to video RAM.
 literals:
@@ -97,7 +188,7 @@ new_offset:
 	add	a, a
 	jr	z, new_offset_refill
 new_offset_bit:
-	jr	nc, new_offset_far	; H over 1
+	jp	nc, new_offset_far	; H over 1
 	ex	af, af'			; H = 1: offset = 128 - (byte >> 1)
 	ld	a, (hl)
 	inc	hl
@@ -107,30 +198,68 @@ new_offset_bit:
 	sub	#127
 	LD_IXL_A
 	LD_IXH_0
-	ld	c, a
-	ld	b, #0
-	jp	copy_two
+	cp	#2
+	jr	c, near_two_fill
+	READ_BACK 2
+near_two_fill:
+	ex	af, af'
+	ld	bc, #2
+	jp	copy
+
+near_refill_digit:
+	ZX0_REFILL near_digit
+near_refill_stop_two:
+	ZX0_REFILL near_stop_two
+near_refill_stop_three:
+	ZX0_REFILL near_stop_three
+
+; H = 1 and the length code goes on: its next digit and stop bit tell 3, 4
+; or more bytes.
 near_more:
 	cpl
 	sub	#127
 	LD_IXL_A
 	LD_IXH_0
+	ex	af, af'			; the offset in A'
+	add	a, a
+	jr	z, near_refill_digit
+near_digit:
+	jr	c, near_digit_one
+	add	a, a
+	jr	z, near_refill_stop_two
+near_stop_two:
+	jp	nc, near_more_two
 	ex	af, af'
-	ld	bc, #1
+	cp	#3
+	jr	c, near_three_general
+	READ_BACK 3
+near_three_general:
+	ex	af, af'
+	ld	bc, #3
+	jp	copy
+near_digit_one:
+	add	a, a
+	jr	z, near_refill_stop_three
+near_stop_three:
+	jr	nc, near_more_three
+	ex	af, af'
+	cp	#4
+	jr	c, near_four_general
+	READ_BACK 4
+near_four_general:
+	ex	af, af'
+	ld	bc, #4
+	jp	copy
+near_more_two:
+	ld	bc, #2
+	jr	near_more_gamma
+near_more_three:
+	ld	bc, #3
+near_more_gamma:
 	call	tavik_zx0_gamma		; BC = L - 1
 	inc	bc
 	jp	copy
 
-literals_refill:
-	ZX0_REFILL literals_bit
-after_literals_refill:
-	ZX0_REFILL after_literals_bit
-last_refill:
-	ZX0_REFILL last_bit
-copy_next_refill:
-	ZX0_REFILL copy_next_bit
-new_offset_refill:
-	ZX0_REFILL new_offset_bit
 
 last_more:				; gamma(L) after its first bit, a 0
 	ld	bc, #1
