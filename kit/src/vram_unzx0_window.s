@@ -390,9 +390,46 @@ copy_fill_stored:
 	djnz	copy_fill_stored
 	jr	copy_done
 
-; From further back: chunks of up to 256 bytes read from video RAM into the
-; ring where they are to be written, then written from there.
-copy_far:				; BC = length left
+; From further back: read from video RAM into the ring where the bytes are
+; to be written, then written from there; 256 bytes or more in chunks of up
+; to 256 bytes.
+copy_far:				; BC = length
+	inc	b
+	dec	b
+	jr	nz, copy_far_chunk
+	LD_A_IYL			; read address = write address - offset
+	ADD_A_IXL
+	out	(VDP_CTRL), a
+	LD_A_IYH
+	ADC_A_IXH
+	and	#0x3F
+	out	(VDP_CTRL), a		; the chip fetches the first byte
+	ld	b, c
+	ld	l, e			; HL = the bytes' place in the ring
+	ld	h, d
+	nop
+	nop
+copy_far_short_read:
+	in	a, (VDP_DATA)
+	ld	(hl), a
+	inc	l
+	djnz	copy_far_short_read
+	LD_A_IYL			; write address
+	out	(VDP_CTRL), a
+	LD_A_IYH
+	or	#0x40
+	out	(VDP_CTRL), a
+	add	iy, bc
+	ld	b, c
+	ld	l, e
+copy_far_short_write:
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	l
+	djnz	copy_far_short_write
+	ld	e, l
+	jp	copy_done
+copy_far_chunk:				; BC = length left
 	push	bc
 	push	iy
 	pop	hl
@@ -452,5 +489,5 @@ copy_far_write:
 	pop	bc
 	ld	a, b
 	or	c
-	jr	nz, copy_far
+	jr	nz, copy_far_chunk
 	jp	copy_done
