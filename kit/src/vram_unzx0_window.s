@@ -54,10 +54,9 @@
 	inc	e
 	.endm
 
-; BC = 1 to 255 bytes (B = 0) moved by four copies of the byte macro: the
-; first round enters where its bytes are left.
+; A = 1 to 255 bytes, 0 for 256, moved by four copies of the byte macro:
+; the first round enters where its bytes are left. Changes A and B.
 	.macro	ROUNDS_OF_FOUR byte, ?one, ?two, ?three, ?four
-	ld	a, c
 	dec	a
 	ld	b, a
 	srl	b
@@ -266,7 +265,7 @@ new_offset_far:
 	LD_IXH_A
 	jr	c, far_more
 	ld	bc, #2
-	jr	copy
+	jp	copy
 far_more:
 	ex	af, af'
 	ld	bc, #1
@@ -280,32 +279,32 @@ done:
 	pop	ix
 	ret
 
-; Literals of 2 or more: the rest of gamma(L), then the bytes.
+; Literals of 2 or more: the rest of gamma(L), then the bytes: length mod
+; 256, then rounds of 256.
 literals_more:
 	ld	bc, #1
 	call	tavik_zx0_gamma		; BC = length
 	ex	af, af'
 	add	iy, bc
+	ld	a, c
 	inc	b
 	dec	b
 	jr	nz, literals_long
 	ROUNDS_OF_FOUR LITERAL_BYTE
 	ex	af, af'
 	jp	after_literals
-
-literals_long:				; C = rounds of B, then 256, bytes
-	ld	a, c
-	ld	c, b
+literals_long:
+	ld	c, b			; C = rounds of 256 after the first A bytes
 	or	a
-	jr	z, literals_round
-	inc	c
+	jr	nz, literals_part
 literals_round:
-	ld	b, a
-literals_long_byte:
-	LITERAL_BYTE
-	djnz	literals_long_byte
 	dec	c
-	jr	nz, literals_long_byte
+literals_part:
+	ROUNDS_OF_FOUR LITERAL_BYTE
+	xor	a
+	inc	c
+	dec	c
+	jr	nz, literals_round
 	ex	af, af'
 	jp	after_literals
 
@@ -323,6 +322,7 @@ copy:
 	ld	l, a
 	ld	h, d
 	add	iy, bc
+	ld	a, c
 	inc	b
 	dec	b
 	jr	nz, copy_long
@@ -331,20 +331,18 @@ copy_done:
 	pop	hl
 	ex	af, af'
 	jp	after_copy
-
-copy_long:				; C = rounds of B, then 256, bytes
-	ld	a, c
-	ld	c, b
+copy_long:
+	ld	c, b			; C = rounds of 256 after the first A bytes
 	or	a
-	jr	z, copy_long_round
-	inc	c
-copy_long_round:
-	ld	b, a
-copy_long_byte:
-	RING_BYTE_HL
-	djnz	copy_long_byte
+	jr	nz, copy_part
+copy_round:
 	dec	c
-	jr	nz, copy_long_byte
+copy_part:
+	ROUNDS_OF_FOUR RING_BYTE_HL
+	xor	a
+	inc	c
+	dec	c
+	jr	nz, copy_round
 	jr	copy_done
 
 ; One byte repeated: all but the last 256 written alone, those also stored
