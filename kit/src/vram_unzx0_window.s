@@ -151,7 +151,7 @@ new_offset_bit:
 	ld	a, (hl)
 	inc	hl
 	srl	a
-	jr	nc, near_more		; more of the length code follows
+	jp	nc, near_more		; more of the length code follows
 	or	#0x80			; negated offset
 	LD_IXL_A
 	LD_IXH_FF
@@ -180,11 +180,70 @@ last_one_far:
 	ld	bc, #1
 	jp	copy
 
-last_more:				; gamma(L) after its first bit, a 0
-	ld	bc, #1
-	call	tavik_zx0_gamma
+; From the last offset, gamma(L) after its first bit, a 0: its next digit
+; and stop bit tell 2, 3 or more bytes.
+last_more:
+	add	a, a
+	jr	z, last_refill_digit
+last_digit:
+	jr	c, last_digit_one
+	add	a, a
+	jr	z, last_refill_stop_two
+last_stop_two:
+	jr	nc, last_more_two
+	ex	af, af'			; two bytes
+	LD_A_IXH
+	inc	a
+	jr	nz, last_two_far
+	inc	iy
+	inc	iy
+	LD_A_IXL
+	add	a, e
+	ld	c, a
+	ld	b, d
+	jr	last_two_bytes
+last_digit_one:
+	add	a, a
+	jr	z, last_refill_stop_three
+last_stop_three:
+	jr	nc, last_more_three
+	ex	af, af'			; three bytes
+	LD_A_IXH
+	inc	a
+	jr	nz, last_three_far
+	ld	bc, #3
+	add	iy, bc
+	LD_A_IXL
+	add	a, e
+	ld	c, a
+	ld	b, d
+	RING_BYTE_BC
+last_two_bytes:
+	RING_BYTE_BC
+	RING_BYTE_BC
+	ex	af, af'
+	jp	after_copy
+last_two_far:
+	ld	bc, #2
+	jp	copy
+last_three_far:
+	ld	bc, #3
+	jp	copy
+last_more_two:
+	ld	bc, #2
+	jr	last_more_gamma
+last_more_three:
+	ld	bc, #3
+last_more_gamma:
+	call	tavik_zx0_gamma		; BC = length
 	ex	af, af'
 	jp	copy
+last_refill_digit:
+	ZX0_REFILL last_digit
+last_refill_stop_two:
+	ZX0_REFILL last_stop_two
+last_refill_stop_three:
+	ZX0_REFILL last_stop_three
 
 ; H = 1 and the length code goes on: its next digit and stop bit tell 3, 4
 ; or more bytes.
