@@ -331,17 +331,54 @@ far_more:
 	call	tavik_zx0_gamma
 	inc	bc
 	ex	af, af'
-	jr	copy
+	jp	copy
 
 done:
 	pop	iy
 	pop	ix
 	ret
 
-; Literals of 2 or more: the rest of gamma(L), then the bytes: length mod
-; 256, then rounds of 256.
+; Literals of 2 or more: the next digit and stop bit of gamma(L) tell 2, 3
+; or more; then the bytes: length mod 256, then rounds of 256.
 literals_more:
-	ld	bc, #1
+	add	a, a
+	jr	z, literals_refill_digit
+literals_digit:
+	jr	c, literals_digit_one
+	add	a, a
+	jr	z, literals_refill_stop_two
+literals_stop_two:
+	jr	nc, literals_more_two
+	ex	af, af'			; two literals
+	inc	iy
+	inc	iy
+	jr	literals_two
+literals_digit_one:
+	add	a, a
+	jr	z, literals_refill_stop_three
+literals_stop_three:
+	jr	nc, literals_more_three
+	ex	af, af'			; three literals
+	ld	bc, #3
+	add	iy, bc
+	LITERAL_BYTE
+literals_two:
+	LITERAL_BYTE
+	LITERAL_BYTE
+	ex	af, af'
+	jp	after_literals
+literals_refill_digit:
+	ZX0_REFILL literals_digit
+literals_refill_stop_two:
+	ZX0_REFILL literals_stop_two
+literals_refill_stop_three:
+	ZX0_REFILL literals_stop_three
+literals_more_two:
+	ld	bc, #2
+	jr	literals_more_gamma
+literals_more_three:
+	ld	bc, #3
+literals_more_gamma:
 	call	tavik_zx0_gamma		; BC = length
 	ex	af, af'
 	add	iy, bc
