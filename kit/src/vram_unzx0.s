@@ -271,7 +271,7 @@ new_offset_far:
 	ld	bc, #1
 	call	tavik_zx0_gamma_inverted	; BC = H
 	dec	b
-	jr	z, done
+	jp	z, done
 	ex	af, af'
 	dec	c
 	srl	c			; C = (H - 1) / 2, carry = (H - 1) mod 2
@@ -291,8 +291,52 @@ new_offset_far:
 	inc	bc
 	jp	copy
 
-literals_more:				; gamma(L) after its first bit, a 0
-	ld	bc, #1
+; Literals of 2 or more: the next digit and stop bit of gamma(L) tell 2, 3
+; or more.
+literals_more:
+	add	a, a
+	jr	z, literals_refill_digit
+literals_digit:
+	jr	c, literals_digit_one
+	add	a, a
+	jr	z, literals_refill_stop_two
+literals_stop_two:
+	jr	nc, literals_more_two
+	ld	c, #VDP_DATA		; two literals
+	outi
+	inc	de
+	inc	de
+	nop
+	outi
+	jp	after_literals
+literals_digit_one:
+	add	a, a
+	jr	z, literals_refill_stop_three
+literals_stop_three:
+	jr	nc, literals_more_three
+	ld	c, #VDP_DATA		; three literals
+	outi
+	inc	de
+	inc	de
+	nop
+	outi
+	inc	de
+	nop
+	nop
+	outi
+	jp	after_literals
+literals_refill_digit:
+	ZX0_REFILL literals_digit
+literals_refill_stop_two:
+	ZX0_REFILL literals_stop_two
+literals_refill_stop_three:
+	ZX0_REFILL literals_stop_three
+literals_more_two:
+	ld	bc, #2
+	jr	literals_more_gamma
+literals_more_three:
+	ld	bc, #3
+literals_more_gamma:
 	call	tavik_zx0_gamma		; BC = length
 	ex	af, af'
 	ex	de, hl			; DE = destination after the block
