@@ -261,10 +261,24 @@ near_more_gamma:
 	jp	copy
 
 
-last_more:				; gamma(L) after its first bit, a 0
+; From the last offset, gamma(L) after its first bit, a 0: its next digit
+; and stop bit tell 2, 3 or more bytes.
+last_more:
 	ld	bc, #1
-	call	tavik_zx0_gamma
+	add	a, a
+	jr	z, last_refill_digit
+last_digit:
+	rl	c			; C = 2 or 3
+	add	a, a
+	jr	z, last_refill_stop
+last_stop:
+	jp	c, copy
+	call	tavik_zx0_gamma		; BC = length
 	jp	copy
+last_refill_digit:
+	ZX0_REFILL last_digit
+last_refill_stop:
+	ZX0_REFILL last_stop
 
 ; H over 1, or the end.
 new_offset_far:
