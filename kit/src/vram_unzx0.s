@@ -1,15 +1,21 @@
 ; SPDX-License-Identifier: MIT
 ; void tavik_vram_unzx0(const byte *src, unsigned vram) __sdcccall(1)
 ; HL = src, DE = vram. Unpacks a ZX0 stream (version 2) into video RAM.
-; Copies read their bytes back from video RAM through a buffer of 32 bytes
-; on the stack (the stream may reach back 32,640 bytes; the console has 1 KB
-; of RAM): a chunk of up to 32 bytes is read, then written. A copy from 32
-; bytes back or less that overlaps its own output reads the pattern once,
-; repeats it in the buffer and writes it out as often as needed; a copy from
-; one byte back is a fill; two bytes from a new offset go through registers.
+; The write address is set once: every block leaves the chip writing where
+; the next one starts. The commonest blocks are decoded inline: one to three
+; literals, one byte from the last offset (read back, then written), and two
+; to four bytes from a new offset of up to 128 bytes back, no more than the
+; offset, read into registers and written. Other copies read their bytes
+; back from video RAM through a buffer of 32 bytes on the stack (the stream
+; may reach back 32,640 bytes; the console has 1 KB of RAM): a chunk of up
+; to 32 bytes is read, then written. A copy from 32 bytes back or less that
+; overlaps its own output reads the pattern once, repeats it in the buffer
+; and writes it out as often as needed; a copy from one byte back is a fill;
+; two bytes from further back go through registers.
 ;
 ; Registers while unpacking: HL the stream, DE the write address with bit 14
-; set (the write-mode flag of the control port), IX the last offset, A the
+; set (the write-mode flag of the control port), IX the last offset (the
+; assembler names no half of IX: zx0_stream.inc spells them), A the
 ; bit byte: shifted left, a 1 below its last bit tells when it is used up
 ; (kept in A' while bytes are written). SP points at the buffer. Changes AF,
 ; AF', BC, DE, HL; takes 46 bytes of stack, the return address included.

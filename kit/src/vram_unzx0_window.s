@@ -10,9 +10,10 @@
 ; ring, and sets the write address again.
 ;
 ; The commonest blocks are decoded inline, their bytes moved by straight
-; code: one literal, one byte from the last offset, and two to four bytes
-; from a new offset of up to 128 bytes back. Longer blocks move four bytes a
-; round.
+; code: one to three literals, one to three bytes from the last offset, and
+; two to four bytes from a new offset of up to 128 bytes back. Longer blocks
+; move four bytes a round; a fill stores only its last 256 bytes in the
+; ring; a copy of under 256 bytes from further back is read in one go.
 ;
 ; Registers while unpacking: HL the stream, A the bit byte: shifted left, a 1
 ; below its last bit tells when it is used up (kept in A' while bytes are
