@@ -199,7 +199,7 @@ int main() {
 
     // The game's tables: T-states per byte of each loader, and over all.
     std::printf("\nT-states per output byte on the tables a game loads\n");
-    std::printf("%-30s %6s %6s %6s %8s %7s %7s  %s\n", "table", "copy", "unrle", "unzx0", "window", "floor", "floor",
+    std::printf("%-30s %6s %6s %6s %8s %7s %7s  %s\n", "table", "copy", "unrle", "unzx0", "window", "ufloor", "wfloor",
                 "stream bytes rle/zx0");
     // Sums over all tables and over each kind: pictures, fonts, screens
     // (the name tables of text) and the empty set.
