@@ -156,6 +156,7 @@ new_offset_bit:
 	or	#0x80			; negated offset
 	LD_IXL_A
 	LD_IXH_FF
+near_two:				; A = the negated offset's low byte
 	add	a, e			; two bytes from the ring
 	ld	c, a
 	ld	b, d
@@ -252,6 +253,7 @@ near_more:
 	or	#0x80			; negated offset
 	LD_IXL_A
 	LD_IXH_FF
+near_more_length:
 	ex	af, af'
 	add	a, a
 	jr	z, near_refill_digit
@@ -308,7 +310,32 @@ near_refill_stop_three:
 ; H over 1, or the end.
 new_offset_far:
 	ld	bc, #1
+	add	a, a
+	jr	z, far_refill_digit
+far_digit:
+	ccf				; the digit, stored inverted
+	rl	c			; C = 2 or 3
+	add	a, a
+	jr	z, far_refill_stop
+far_stop:
+	jr	nc, far_gamma
+	bit	0, c
+	jr	nz, far_high		; H = 3
+	ex	af, af'			; H = 2: offset = 256 - (byte >> 1)
+	ld	a, (hl)
+	inc	hl
+	srl	a
+	LD_IXL_A
+	LD_IXH_FF
+	jp	c, near_two
+	jp	near_more_length
+far_refill_digit:
+	ZX0_REFILL far_digit
+far_refill_stop:
+	ZX0_REFILL far_stop
+far_gamma:
 	call	tavik_zx0_gamma_inverted	; BC = H
+far_high:
 	dec	b
 	jr	z, done
 	ex	af, af'
