@@ -289,7 +289,15 @@ last_refill_stop:
 ; H over 1, or the end.
 new_offset_far:
 	ld	bc, #1
-	call	tavik_zx0_gamma_inverted	; BC = H
+	add	a, a
+	jr	z, far_refill_digit
+far_digit:
+	ccf				; the digit, stored inverted
+	rl	c			; C = 2 or 3
+	add	a, a
+	jr	z, far_refill_stop
+far_stop:
+	call	nc, tavik_zx0_gamma_inverted	; BC = H
 	dec	b
 	jp	z, done
 	ex	af, af'
@@ -310,6 +318,10 @@ new_offset_far:
 	call	tavik_zx0_gamma
 	inc	bc
 	jp	copy
+far_refill_digit:
+	ZX0_REFILL far_digit
+far_refill_stop:
+	ZX0_REFILL far_stop
 
 ; Literals of 2 or more: the next digit and stop bit of gamma(L) tell 2, 3
 ; or more.
