@@ -49,26 +49,20 @@
 	nop
 	in	b, (c)
 	.ifge	count - 3
+	.rept	5
 	nop
-	nop
-	nop
-	nop
-	nop
+	.endm
 	in	h, (c)
 	.endif
 	.ifge	count - 4
+	.rept	5
 	nop
-	nop
-	nop
-	nop
-	nop
+	.endm
 	in	l, (c)
 	.endif
+	.rept	5
 	nop
-	nop
-	nop
-	nop
-	nop
+	.endm
 	in	a, (c)
 	inc	c			; write address
 	out	(c), e
@@ -82,19 +76,15 @@
 	.endif
 	out	(c), b
 	.ifge	count - 3
+	.rept	5
 	nop
-	nop
-	nop
-	nop
-	nop
+	.endm
 	out	(c), h
 	.endif
 	.ifge	count - 4
+	.rept	5
 	nop
-	nop
-	nop
-	nop
-	nop
+	.endm
 	out	(c), l
 	.endif
 	pop	hl

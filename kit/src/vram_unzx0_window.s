@@ -46,7 +46,15 @@
 	inc	e
 	.endm
 
-; The same from the ring at HL.
+; BC = the ring at -IX bytes back from the write position.
+	.macro	RING_SOURCE_BC
+	LD_A_IXL
+	add	a, e
+	ld	c, a
+	ld	b, d
+	.endm
+
+; One byte from the ring at HL to video RAM and the ring.
 	.macro	RING_BYTE_HL
 	ld	a, (hl)
 	out	(VDP_DATA), a
@@ -128,10 +136,7 @@ last_bit:
 	LD_A_IXH
 	inc	a
 	jr	nz, last_one_far
-	LD_A_IXL
-	add	a, e
-	ld	c, a
-	ld	b, d
+	RING_SOURCE_BC
 	RING_BYTE_BC
 	inc	iy
 	ex	af, af'
@@ -199,10 +204,7 @@ last_stop_two:
 	jr	nz, last_two_far
 	inc	iy
 	inc	iy
-	LD_A_IXL
-	add	a, e
-	ld	c, a
-	ld	b, d
+	RING_SOURCE_BC
 	jr	last_two_bytes
 last_digit_one:
 	add	a, a
@@ -215,10 +217,7 @@ last_stop_three:
 	jr	nz, last_three_far
 	ld	bc, #3
 	add	iy, bc
-	LD_A_IXL
-	add	a, e
-	ld	c, a
-	ld	b, d
+	RING_SOURCE_BC
 	RING_BYTE_BC
 last_two_bytes:
 	RING_BYTE_BC
@@ -266,10 +265,7 @@ near_stop_two:
 	ex	af, af'			; three bytes
 	ld	bc, #3
 	add	iy, bc
-	LD_A_IXL
-	add	a, e
-	ld	c, a
-	ld	b, d
+	RING_SOURCE_BC
 	jr	near_three
 near_digit_one:
 	add	a, a
@@ -279,10 +275,7 @@ near_stop_three:
 	ex	af, af'			; four bytes
 	ld	bc, #4
 	add	iy, bc
-	LD_A_IXL
-	add	a, e
-	ld	c, a
-	ld	b, d
+	RING_SOURCE_BC
 	RING_BYTE_BC
 near_three:
 	RING_BYTE_BC
