@@ -11,7 +11,7 @@
 ;
 ; The commonest blocks are decoded inline, their bytes moved by straight
 ; code: one to three literals, one to three bytes from the last offset, and
-; two to four bytes from a new offset of up to 128 bytes back. Longer blocks
+; two to four bytes from a new offset of up to 256 bytes back. Longer blocks
 ; move four bytes a round; a fill stores only its last 256 bytes in the
 ; ring; a copy of under 256 bytes from further back is read in one go.
 ;
