@@ -1,15 +1,21 @@
 ; SPDX-License-Identifier: MIT
 ; void tavik_vram_unzx0(const byte *src, unsigned vram) __sdcccall(1)
 ; HL = src, DE = vram. Unpacks a ZX0 stream (version 2) into video RAM.
-; Copies read their bytes back from video RAM through a buffer of 32 bytes
-; on the stack (the stream may reach back 32,640 bytes; the console has 1 KB
-; of RAM): a chunk of up to 32 bytes is read, then written. A copy from 32
-; bytes back or less that overlaps its own output reads the pattern once,
-; repeats it in the buffer and writes it out as often as needed; a copy from
-; one byte back is a fill; two bytes from a new offset go through registers.
+; The write address is set once: every block leaves the chip writing where
+; the next one starts. The commonest blocks are decoded inline: one to three
+; literals, one byte from the last offset (read back, then written), and two
+; to four bytes from a new offset of up to 128 bytes back, no more than the
+; offset, read into registers and written. Other copies read their bytes
+; back from video RAM through a buffer of 32 bytes on the stack (the stream
+; may reach back 32,640 bytes; the console has 1 KB of RAM): a chunk of up
+; to 32 bytes is read, then written. A copy from 32 bytes back or less that
+; overlaps its own output reads the pattern once, repeats it in the buffer
+; and writes it out as often as needed; a copy from one byte back is a fill;
+; two bytes from further back go through registers.
 ;
 ; Registers while unpacking: HL the stream, DE the write address with bit 14
-; set (the write-mode flag of the control port), IX the last offset, A the
+; set (the write-mode flag of the control port), IX the last offset (the
+; assembler names no half of IX: zx0_stream.inc spells them), A the
 ; bit byte: shifted left, a 1 below its last bit tells when it is used up
 ; (kept in A' while bytes are written). SP points at the buffer. Changes AF,
 ; AF', BC, DE, HL; takes 46 bytes of stack, the return address included.
@@ -19,6 +25,75 @@
 	.globl	_tavik_vram_unzx0
 	.globl	tavik_zx0_gamma, tavik_zx0_gamma_inverted
 	.area	_CODE
+
+; COUNT (2 to 4) bytes from A bytes back (COUNT up to A up to 255), the bit
+; byte in A': read into B, H, L and A, then written, the gaps between the
+; accesses filled to 29 T-states; then on to the next block.
+	.macro	READ_BACK count
+	push	hl
+	ld	c, a			; source = destination - offset
+	ld	a, e
+	sub	c
+	ld	l, a
+	ld	a, d
+	sbc	a, #0
+	and	#0x3F			; read mode
+	ld	h, a
+	ld	c, #VDP_CTRL
+	out	(c), l
+	out	(c), h			; the chip fetches the first byte
+	dec	c			; C = VDP_DATA
+	nop
+	nop
+	nop
+	nop
+	in	b, (c)
+	.ifge	count - 3
+	.rept	5
+	nop
+	.endm
+	in	h, (c)
+	.endif
+	.ifge	count - 4
+	.rept	5
+	nop
+	.endm
+	in	l, (c)
+	.endif
+	.rept	5
+	nop
+	.endm
+	in	a, (c)
+	inc	c			; write address
+	out	(c), e
+	out	(c), d
+	dec	c
+	.rept	count
+	inc	de
+	.endm
+	.ifeq	count - 2
+	nop
+	.endif
+	out	(c), b
+	.ifge	count - 3
+	.rept	5
+	nop
+	.endm
+	out	(c), h
+	.endif
+	.ifge	count - 4
+	.rept	5
+	nop
+	.endm
+	out	(c), l
+	.endif
+	pop	hl
+	nop
+	nop
+	out	(c), a
+	ex	af, af'
+	jp	copy_next
+	.endm
 
 BUFFER = 32
 
@@ -32,20 +107,260 @@ _tavik_vram_unzx0::
 	and	#0x3F
 	or	#0x40
 	ld	d, a
+	ld	c, #VDP_CTRL		; write address: every block leaves it set
+	out	(c), e
+	out	(c), d
 	ld	a, #0x80		; no bits left
+	jr	literals
+
+literals_refill:
+	ZX0_REFILL literals_bit
+after_literals_refill:
+	ZX0_REFILL after_literals_bit
+last_refill:
+	ZX0_REFILL last_bit
+copy_next_refill:
+	ZX0_REFILL copy_next_bit
+new_offset_refill:
+	ZX0_REFILL new_offset_bit
 
 ; Literals: gamma(L), then L bytes straight to video RAM.
 literals:
-	ld	bc, #1
 	add	a, a
 	jr	z, literals_refill
 literals_bit:
-	call	nc, tavik_zx0_gamma		; BC = length
+	jp	nc, literals_more
+	ex	af, af'			; one literal
+	ld	a, (hl)
+	inc	hl
+	out	(VDP_DATA), a
+	inc	de
 	ex	af, af'
-	ld	a, e			; write address
-	out	(VDP_CTRL), a
+; After literals, the bit that chooses: 1, a new offset; 0, a copy from the
+; last offset: gamma(L).
+after_literals:
+	add	a, a
+	jr	z, after_literals_refill
+after_literals_bit:
+	jp	c, new_offset
+	add	a, a
+	jr	z, last_refill
+last_bit:
+	jp	nc, last_more
+	ex	af, af'			; one byte from the last offset
+	push	hl
+	ld	a, e			; source = destination - offset
+	SUB_A_IXL
+	ld	l, a
 	ld	a, d
-	out	(VDP_CTRL), a
+	SBC_A_IXH
+	and	#0x3F			; read mode
+	ld	h, a
+	ld	c, #VDP_CTRL
+	out	(c), l
+	out	(c), h			; the chip fetches the byte
+	inc	de
+	pop	hl
+	nop
+	in	a, (VDP_DATA)
+	dec	de			; write address
+	out	(c), e
+	out	(c), d
+	inc	de
+	nop
+	nop
+	nop
+	out	(VDP_DATA), a
+	ex	af, af'
+; After a copy, the bit that chooses: 0, literals; 1, a new offset.
+copy_next:
+	add	a, a
+	jr	z, copy_next_refill
+copy_next_bit:
+	jp	nc, literals
+; A new offset: inverted gamma(H), 256 ending the stream; a byte holding the
+; offset's low part and the length's first bit; the rest of gamma(L - 1).
+new_offset:
+	add	a, a
+	jr	z, new_offset_refill
+new_offset_bit:
+	jp	nc, new_offset_far	; H over 1
+	ex	af, af'			; H = 1: offset = 128 - (byte >> 1)
+	ld	a, (hl)
+	inc	hl
+	srl	a
+	jr	nc, near_more		; more of the length code follows
+	cpl
+	sub	#127
+	LD_IXL_A
+	LD_IXH_0
+	cp	#2
+	jr	c, near_two_fill
+	READ_BACK 2
+near_two_fill:
+	ex	af, af'
+	ld	bc, #2
+	jp	copy
+
+near_refill_digit:
+	ZX0_REFILL near_digit
+near_refill_stop_two:
+	ZX0_REFILL near_stop_two
+near_refill_stop_three:
+	ZX0_REFILL near_stop_three
+
+; H = 1 and the length code goes on: its next digit and stop bit tell 3, 4
+; or more bytes.
+near_more:
+	cpl
+	sub	#127
+	LD_IXL_A
+	LD_IXH_0
+	ex	af, af'			; the offset in A'
+	add	a, a
+	jr	z, near_refill_digit
+near_digit:
+	jr	c, near_digit_one
+	add	a, a
+	jr	z, near_refill_stop_two
+near_stop_two:
+	jp	nc, near_more_two
+	ex	af, af'
+	cp	#3
+	jr	c, near_three_general
+	READ_BACK 3
+near_three_general:
+	ex	af, af'
+	ld	bc, #3
+	jp	copy
+near_digit_one:
+	add	a, a
+	jr	z, near_refill_stop_three
+near_stop_three:
+	jr	nc, near_more_three
+	ex	af, af'
+	cp	#4
+	jr	c, near_four_general
+	READ_BACK 4
+near_four_general:
+	ex	af, af'
+	ld	bc, #4
+	jp	copy
+near_more_two:
+	ld	bc, #2
+	jr	near_more_gamma
+near_more_three:
+	ld	bc, #3
+near_more_gamma:
+	call	tavik_zx0_gamma		; BC = L - 1
+	inc	bc
+	jp	copy
+
+
+; From the last offset, gamma(L) after its first bit, a 0: its next digit
+; and stop bit tell 2, 3 or more bytes.
+last_more:
+	ld	bc, #1
+	add	a, a
+	jr	z, last_refill_digit
+last_digit:
+	rl	c			; C = 2 or 3
+	add	a, a
+	jr	z, last_refill_stop
+last_stop:
+	jp	c, copy
+	call	tavik_zx0_gamma		; BC = length
+	jp	copy
+last_refill_digit:
+	ZX0_REFILL last_digit
+last_refill_stop:
+	ZX0_REFILL last_stop
+
+; H over 1, or the end.
+new_offset_far:
+	ld	bc, #1
+	add	a, a
+	jr	z, far_refill_digit
+far_digit:
+	ccf				; the digit, stored inverted
+	rl	c			; C = 2 or 3
+	add	a, a
+	jr	z, far_refill_stop
+far_stop:
+	call	nc, tavik_zx0_gamma_inverted	; BC = H
+	dec	b
+	jp	z, done
+	ex	af, af'
+	dec	c
+	srl	c			; C = (H - 1) / 2, carry = (H - 1) mod 2
+	ld	a, (hl)
+	inc	hl
+	cpl
+	rra				; A = low byte of offset - 1, carry = not bit 0
+	ld	b, c
+	ld	c, a
+	inc	bc
+	push	bc
+	pop	ix			; flags kept
+	jp	nc, copy_two		; bit 0 was 1: length - 1 = 1
+	ex	af, af'			; bit 0 was 0: more of the length code follows
+	ld	bc, #1
+	call	tavik_zx0_gamma
+	inc	bc
+	jp	copy
+far_refill_digit:
+	ZX0_REFILL far_digit
+far_refill_stop:
+	ZX0_REFILL far_stop
+
+; Literals of 2 or more: the next digit and stop bit of gamma(L) tell 2, 3
+; or more.
+literals_more:
+	add	a, a
+	jr	z, literals_refill_digit
+literals_digit:
+	jr	c, literals_digit_one
+	add	a, a
+	jr	z, literals_refill_stop_two
+literals_stop_two:
+	jr	nc, literals_more_two
+	ld	c, #VDP_DATA		; two literals
+	outi
+	inc	de
+	inc	de
+	nop
+	outi
+	jp	after_literals
+literals_digit_one:
+	add	a, a
+	jr	z, literals_refill_stop_three
+literals_stop_three:
+	jr	nc, literals_more_three
+	ld	c, #VDP_DATA		; three literals
+	outi
+	inc	de
+	inc	de
+	nop
+	outi
+	inc	de
+	nop
+	nop
+	outi
+	jp	after_literals
+literals_refill_digit:
+	ZX0_REFILL literals_digit
+literals_refill_stop_two:
+	ZX0_REFILL literals_stop_two
+literals_refill_stop_three:
+	ZX0_REFILL literals_stop_three
+literals_more_two:
+	ld	bc, #2
+	jr	literals_more_gamma
+literals_more_three:
+	ld	bc, #3
+literals_more_gamma:
+	call	tavik_zx0_gamma		; BC = length
+	ex	af, af'
 	ex	de, hl			; DE = destination after the block
 	add	hl, bc
 	ex	de, hl
@@ -61,10 +376,7 @@ literal:
 	jp	nz, literal
 literals_done:
 	ex	af, af'
-	ZX0_AFTER_LITERALS new_offset, copy
-
-literals_refill:
-	ZX0_REFILL literals_bit
+	jp	after_literals
 
 literals_long:				; A = length mod 256, B = length / 256
 	push	de
@@ -81,10 +393,6 @@ literals_round:
 	jp	nz, literals_round
 	pop	de
 	jr	literals_done
-
-; Copy from a new offset.
-new_offset:
-	ZX0_NEW_OFFSET done, copy, copy_two
 
 done:
 	ld	hl, #BUFFER
@@ -283,8 +591,7 @@ copy_write:
 copy_done:
 	pop	af
 	pop	hl
-copy_next:
-	ZX0_AFTER_COPY literals, new_offset
+	jp	copy_next
 
 ; One byte repeated: read once, written BC times.
 copy_fill:

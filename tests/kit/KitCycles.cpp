@@ -2,6 +2,20 @@
 // of output on the emulated Z80, for a few kinds of table and for the tables
 // a game loads (KitTables.h), each and over all. The numbers of the kit's
 // README come from here: tavik_kit_cycles
+//
+// Beside the game's tables it prints a floor for each ZX0 unpacker: the
+// T-states it cannot take less than. tavik_vram_unzx0 waits for the chip:
+// every video RAM access is 29 T-states after the previous one, and a copy
+// is read back (each byte of it, or of its offset when that is shorter)
+// after setting a read address, then the write address is set again; its
+// decoding may hide in those waits, so the floor leaves it out.
+// tavik_vram_unzx0_window keeps the processor busy: it moves a literal in
+// 34 T-states (ld a,(hl) / outi / ld (de),a / inc e), a byte from the ring in
+// 33 (ld a,(bc) / out (n),a / ld (de),a / inc c / inc e), a repeated byte in
+// 29, reads copies from further back than 256 as tavik_vram_unzx0 does, and
+// decodes at 11 T-states at least a bit of the stream's codes (add a,a and a
+// conditional jump not taken) and 13 a byte of bits or of offset
+// (ld a,(hl) / inc hl).
 #include <stdlib.h>
 
 #include <algorithm>
@@ -34,6 +48,76 @@ int RoutineSize(const std::string& module) {
     while (std::getline(in, line))
         if (std::regex_search(line, m, area)) return int(std::stoul(m[1], nullptr, 16));
     return -1;
+}
+
+// The blocks of a ZX0 stream (literals have offset 0), and the bits of its
+// codes.
+struct Zx0Block {
+    int length;
+    int offset;
+};
+
+std::vector<Zx0Block> Zx0Blocks(const Bytes& stream, int& bits) {
+    std::size_t at = 0;
+    int bitByte = 0, bitsLeft = 0;
+    bits = 0;
+    auto bit = [&] {
+        ++bits;
+        if (bitsLeft == 0) bitByte = stream.at(at++), bitsLeft = 8;
+        return (bitByte >> --bitsLeft) & 1;
+    };
+    auto gamma = [&](bool inverted, int first) {
+        int value = 1;
+        while (!(first >= 0 ? first : bit())) value = value * 2 + (bit() ^ int(inverted)), first = -1;
+        return value;
+    };
+    std::vector<Zx0Block> blocks;
+    int last = 1;
+    bool literal = true;
+    for (;;) {
+        if (literal) {
+            const int length = gamma(false, -1);
+            at += std::size_t(length);
+            blocks.push_back({length, 0});
+            if (!bit()) {
+                blocks.push_back({gamma(false, -1), last});
+                if (!bit()) continue;
+            }
+        }
+        const int high = gamma(true, -1);
+        if (high == 256) return blocks;
+        const int low = stream.at(at++);
+        last = high * 128 - (low >> 1);
+        blocks.push_back({gamma(false, low & 1) + 1, last});
+        literal = bit() == 0;
+    }
+}
+
+// The floors of the two unpackers, T-states for the whole table.
+struct Floors {
+    double plain = 0, window = 0;
+};
+
+Floors Zx0Floors(const Bytes& stream) {
+    constexpr double kAccess = 29;
+    int bits = 0;
+    const std::vector<Zx0Block> blocks = Zx0Blocks(stream, bits);
+    std::size_t literals = 0;
+    for (const Zx0Block& b : blocks) literals += b.offset == 0 ? std::size_t(b.length) : 0;
+    const double decode = 11.0 * bits + 13.0 * double(stream.size() - literals);
+    Floors f{0, decode};
+    for (const Zx0Block& b : blocks) {
+        const double n = b.length;
+        const double readBack = kAccess * (n + double(std::min(b.length, b.offset)) + 2);
+        if (b.offset == 0) {
+            f.plain += kAccess * n;
+            f.window += 34 * n;
+        } else {
+            f.plain += readBack;
+            f.window += b.offset == 1 ? kAccess * n : b.offset <= 256 ? 33 * n : readBack;
+        }
+    }
+    return f;
 }
 
 Bytes Rle(const Bytes& bytes) {
@@ -116,22 +200,43 @@ int main() {
 
     // The game's tables: T-states per byte of each loader, and over all.
     std::printf("\nT-states per output byte on the tables a game loads\n");
-    std::printf("%-30s %6s %6s %6s %8s  %s\n", "table", "copy", "unrle", "unzx0", "window", "stream bytes rle/zx0");
-    double total[4] = {}, worst[4] = {};
-    std::size_t bytes = 0;
+    std::printf("%-30s %6s %6s %6s %8s %7s %7s  %s\n", "table", "copy", "unrle", "unzx0", "window", "ufloor", "wfloor",
+                "stream bytes rle/zx0");
+    // Sums over all tables and over each kind: pictures, fonts, screens
+    // (the name tables of text) and the empty set.
+    const char* kinds[] = {"all tables", "pictures", "fonts", "screens", "empty set"};
+    auto kindOf = [](const std::string& name) {
+        return name.starts_with("photograph") || name.starts_with("drawing") ? 1
+               : name.starts_with("font")                                    ? 2
+               : name.starts_with("new document")                            ? 4
+                                                                             : 3;
+    };
+    double total[5][6] = {}, bytes[5] = {}, worst[6] = {};
     for (const GameTable& t : GameTables()) {
         const Bytes rle = Rle(t.bytes), zx0 = EncodeZx0(t.bytes);
-        const double v[4] = {measure("_tavik_vram_copy", t.bytes, t.bytes.size(), t.bytes),
+        const Floors floors = Zx0Floors(zx0);
+        const double size = double(t.bytes.size());
+        const double v[6] = {measure("_tavik_vram_copy", t.bytes, t.bytes.size(), t.bytes),
                              measure("_tavik_vram_unrle", rle, t.bytes.size(), t.bytes),
                              measure("_tavik_vram_unzx0", zx0, t.bytes.size(), t.bytes),
-                             measure("_tavik_vram_unzx0_window", zx0, t.bytes.size(), t.bytes)};
-        for (int i = 0; i < 4; ++i) total[i] += v[i] * double(t.bytes.size()), worst[i] = std::max(worst[i], v[i]);
-        bytes += t.bytes.size();
-        std::printf("%-30s %6.1f %6.1f %6.1f %8.1f  %zu/%zu\n", t.name.c_str(), v[0], v[1], v[2], v[3], rle.size(), zx0.size());
+                             measure("_tavik_vram_unzx0_window", zx0, t.bytes.size(), t.bytes),
+                             floors.plain / size,
+                             floors.window / size};
+        for (const int k : {0, kindOf(t.name)}) {
+            for (int i = 0; i < 6; ++i) total[k][i] += v[i] * size;
+            bytes[k] += size;
+        }
+        for (int i = 0; i < 6; ++i) worst[i] = std::max(worst[i], v[i]);
+        std::printf("%-30s %6.1f %6.1f %6.1f %8.1f %7.1f %7.1f  %zu/%zu\n", t.name.c_str(), v[0], v[1], v[2], v[3], v[4], v[5],
+                    rle.size(), zx0.size());
     }
-    const double n = double(bytes);
-    std::printf("%-30s %6.1f %6.1f %6.1f %8.1f\n", "all tables", total[0] / n, total[1] / n, total[2] / n, total[3] / n);
-    std::printf("%-30s %6.1f %6.1f %6.1f %8.1f\n", "slowest table", worst[0], worst[1], worst[2], worst[3]);
+    for (int k = 0; k < 5; ++k) {
+        const double n = bytes[k];
+        std::printf("%-30s %6.1f %6.1f %6.1f %8.1f %7.1f %7.1f\n", kinds[k], total[k][0] / n, total[k][1] / n, total[k][2] / n,
+                    total[k][3] / n, total[k][4] / n, total[k][5] / n);
+    }
+    std::printf("%-30s %6.1f %6.1f %6.1f %8.1f %7.1f %7.1f\n", "slowest table", worst[0], worst[1], worst[2], worst[3], worst[4],
+                worst[5]);
 
     // The map routines: a window at (3, 1), on no metatile edge, of a map
     // larger than the screen, for every metatile size.

@@ -221,6 +221,22 @@ const std::vector<EdgeStream>& EdgeStreams() {
                 w.copyLast(length);
                 t.push_back({"offset " + std::to_string(offset) + " length " + std::to_string(length), w.finish()});
             }
+        // Copies of 1 to 5 bytes, which the unpackers decode and move inline,
+        // from offsets on each side of their length and of 128 (where the
+        // offset's code grows), each length new and then again.
+        for (std::size_t offset : {1u, 2u, 3u, 4u, 5u, 127u, 128u, 129u}) {
+            Zx0Writer w;
+            head(w, 200);
+            for (std::size_t length = 2; length <= 5; ++length) {
+                w.copyNew(offset, length);
+                w.literals({std::uint8_t(length)});
+                w.copyLast(length - 1);
+                w.literals({std::uint8_t(length + 0x40)});
+                w.copyLast(length);
+                w.literals({std::uint8_t(length + 0x80)});
+            }
+            t.push_back({"short copies from offset " + std::to_string(offset), w.finish()});
+        }
         Zx0Writer single;
         for (int i = 0; i < 40; ++i) {
             single.literals({std::uint8_t(i * 7)});
@@ -399,7 +415,7 @@ TEST(KitSpeed, Unzx0OverTheGameTables) {
     const struct {
         const char* function;
         double bound;
-    } routines[] = {{"_call_unzx0", 83.0}, {"_call_unzx0_window", 78.0}};
+    } routines[] = {{"_call_unzx0", 73.0}, {"_call_unzx0_window", 61.0}};
     for (const auto& routine : routines) {
         SCOPED_TRACE(routine.function);
         std::uint64_t tStates = 0;
