@@ -87,12 +87,20 @@ TEST_F(ProjectExportCli, WritesTheHandCheckedFiles) {
     EXPECT_TRUE(Slurp(file("game.c")) == Fixture("project-zx0-const.c"));
     EXPECT_TRUE(Slurp(file("game.h")) == Fixture("project-zx0-const.h"));
 
+    // From a FIFO, a project and a graphics file alike.
     ASSERT_EQ(mkfifo(file("pipe").c_str(), 0600), 0);
-    std::thread writer([&] { Spit(file("pipe"), project); });
-    const Result piped = run({"export-asm", "pipe", "-"});
-    writer.join();
-    EXPECT_EQ(piped.code, 0) << piped.err;
-    EXPECT_TRUE(piped.out == Fixture("project.asm"));
+    const struct {
+        std::string bytes;
+        const char* expected;
+    } piped[] = {{project, "project.asm"}, {DatFileBytes(NewGraphicsSet()), "fresh.asm"}};
+    for (const auto& p : piped) {
+        SCOPED_TRACE(p.expected);
+        std::thread writer([&] { Spit(file("pipe"), p.bytes); });
+        const Result result = run({"export-asm", "pipe", "-"});
+        writer.join();
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_TRUE(result.out == Fixture(p.expected));
+    }
 }
 
 // Catches --screen or --map ignored, the selection's order lost, one
