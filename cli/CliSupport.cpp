@@ -64,6 +64,36 @@ std::string TakePrefix(ArgumentReader& reader, std::string& prefix) {
     return {};
 }
 
+std::string TakeSelection(const std::string& option, ArgumentReader& reader, ProjectExportSelection& selection) {
+    const auto name = reader.value();
+    if (!name) return option + " needs a name";
+    (option == "--screen" ? selection.screens : selection.maps).push_back(*name);
+    return {};
+}
+
+std::string ExportInputUsage(const ExportInput& input, const ProjectExportSelection& selection, bool lines) {
+    if (input.isProject && lines) return "--lines is for a graphics file; a project's screens are written whole";
+    if (!input.isProject && !selection.screens.empty()) return "--screen is for a project; a graphics file has one screen";
+    if (!input.isProject && !selection.maps.empty()) return "--map is for a project; a graphics file has no maps";
+    return {};
+}
+
+bool ExportInputTexts(const std::string& path, const ExportInput& input, const ProjectExportSelection& selection,
+                      const GameExportOptions& options, std::string_view headerFileName, GameExportTexts& texts) {
+    RleBuffers buffers;
+    if (!input.isProject) {
+        texts = GameExportText(input.set, options, headerFileName, buffers);
+        return true;
+    }
+    ProjectExportText project = GameExportText(input.project, selection, options, headerFileName, buffers);
+    if (!project.refusal.empty()) {
+        Failure(path + ": " + project.refusal);
+        return false;
+    }
+    texts = {std::move(project.source), std::move(project.header)};
+    return true;
+}
+
 std::optional<int> ParseNumber(const std::string& text, int low, int high) {
     if (text.empty() || text.size() > 6) return std::nullopt;
     int value = 0;
@@ -173,29 +203,75 @@ std::string InputOutputUsage(const std::vector<std::string>& files) {
 
 namespace {
 
-// " at line N," with N the number of the file's last line, counted by line
-// feeds (a last line without one counts too). Only a regular file is read a
-// second time; for a pipe, nothing.
+// " at line N," with N the number of the last line of bytes, counted by line
+// feeds (a last line without one counts too).
+std::string WhereItEnds(std::string_view bytes) {
+    const std::size_t feeds = std::size_t(std::count(bytes.begin(), bytes.end(), '\n'));
+    return " at line " + std::to_string(feeds + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0)) + ",";
+}
+
+// The same of a file read again: only a regular file is; for a pipe, nothing.
 std::string WhereItEnds(const std::string& path) {
     std::string bytes;
     if (KindOfPath(path).node != FileNode::Regular || !ReadWholeFile(path, bytes, nullptr, kMaxDatFileSize)) return {};
-    const std::size_t feeds = std::size_t(std::count(bytes.begin(), bytes.end(), '\n'));
-    return " at line " + std::to_string(feeds + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0)) + ",";
+    return WhereItEnds(std::string_view(bytes));
+}
+
+// What LoadInput says of a graphics file's load; false when it was refused.
+// where is WhereItEnds of the file, asked only when it ends early.
+template <typename Where>
+bool ReportDatLoad(const std::string& path, const DatLoad& load, Where where) {
+    if (!load.loaded) {
+        Failure(load.refusal);
+        return false;
+    }
+    if (load.incomplete)
+        Warn(path + " ends" + where() + " before its " + DatTableName(*load.incomplete) +
+             " is complete; the values it does not reach were not read.");
+    return true;
+}
+
+// Whether bytes read as a project: JSON text that opens an object.
+bool IsProjectText(std::string_view bytes) {
+    const std::size_t first = bytes.find_first_not_of(" \t\n\r");
+    return first != std::string_view::npos && bytes[first] == '{';
 }
 
 }  // namespace
 
 bool LoadInput(const std::string& path, GraphicsSet& set) {
     set = NewGraphicsSet();
-    const DatLoad load = ReadDatFile(path, set);
-    if (!load.loaded) {
-        Failure(load.refusal);
-        return false;
+    return ReportDatLoad(path, ReadDatFile(path, set), [&] { return WhereItEnds(path); });
+}
+
+bool LoadExportInput(const std::string& path, ExportInput& input) {
+    ProjectLoad load;
+    input.isProject = EndsWithIgnoringCase(path, ".tavik");
+    if (input.isProject) {
+        load = ReadProjectFile(path, input.project);
+    } else {
+        // One read for either reader (a FIFO can be read only once), up to
+        // the larger limit.
+        std::string bytes;
+        if (const std::string refusal = ReadSignedFile(path, bytes, "", kMaxProjectFileSize, "a DAT or project file");
+            !refusal.empty()) {
+            Failure(refusal);
+            return false;
+        }
+        input.isProject = IsProjectText(bytes);
+        if (!input.isProject) {
+            if (bytes.size() > kMaxDatFileSize) {
+                Failure(TooLargeRefusal(path, kMaxDatFileSize, "a DAT file"));
+                return false;
+            }
+            input.set = NewGraphicsSet();
+            return ReportDatLoad(path, ReadDatFileBytes(path, bytes, input.set),
+                                 [&] { return WhereItEnds(std::string_view(bytes)); });
+        }
+        load = ReadProjectBytes(path, bytes, input.project);
     }
-    if (load.incomplete)
-        Warn(path + " ends" + WhereItEnds(path) + " before its " + DatTableName(*load.incomplete) +
-             " is complete; the values it does not reach were not read.");
-    return true;
+    if (!load.loaded) Failure(load.refusal);
+    return load.loaded;
 }
 
 bool IsProjectInput(const std::string& path) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "export/ExportTables.h"
+#include "export/GameExport.h"
+#include "export/ProjectExport.h"
 #include "files/FileKind.h"
 #include "model/GraphicsSet.h"
 #include "project/Project.h"
@@ -54,10 +56,36 @@ std::string InputOutputUsage(const std::vector<std::string>& files);
 // is loaded with a warning.
 bool LoadInput(const std::string& path, GraphicsSet& set);
 
-// The export options both exports take: --rle or --zx0 into encoding, and
-// the value of --prefix. Each returns the reason of a usage error, or nothing.
+// The input of export-c and export-asm: a graphics file or a project file.
+struct ExportInput {
+    bool isProject = false;
+    GraphicsSet set;  // of a graphics file
+    Project project;  // of a project file
+};
+
+// Loads an export's input, read once: as a project file when its name ends
+// in ".tavik" (in any case) or its first character after blank space is "{"
+// (a graphics file begins with "NAME"), else as a graphics file, as
+// LoadInput loads it. On refusal prints it and returns false.
+bool LoadExportInput(const std::string& path, ExportInput& input);
+
+// The export options both exports take: --rle or --zx0 into encoding, the
+// value of --prefix, and --screen NAME or --map NAME (option) added to the
+// selection. Each returns the reason of a usage error, or nothing.
 std::string TakeEncoding(const std::string& option, TableEncoding& encoding);
 std::string TakePrefix(ArgumentReader& reader, std::string& prefix);
+std::string TakeSelection(const std::string& option, ArgumentReader& reader, ProjectExportSelection& selection);
+
+// The reason of a usage error when the options do not go with the input's
+// kind: a line range (lines) for a project, a selection for a graphics file;
+// empty when they go.
+std::string ExportInputUsage(const ExportInput& input, const ProjectExportSelection& selection, bool lines);
+
+// The texts of the input's export: of the graphics file, or of the
+// project's selection. A refused selection is printed, naming the input,
+// and gives false.
+bool ExportInputTexts(const std::string& path, const ExportInput& input, const ProjectExportSelection& selection,
+                      const GameExportOptions& options, std::string_view headerFileName, GameExportTexts& texts);
 
 // A whole decimal number within [low, high], nothing else.
 std::optional<int> ParseNumber(const std::string& text, int low, int high);

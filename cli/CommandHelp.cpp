@@ -88,27 +88,39 @@ const std::vector<CommandHelp> kCommandHelp = {
     {
         "export-c",
         "write the tables as C source",
-        "export-c IN.dat OUT.c [--rle | --zx0] [--lines START-END] [--const] [--prefix P] [--header OUT.h] "
-        "[--force]",
+        "export-c IN.dat|P.tavik OUT.c [--rle | --zx0] [--lines START-END] [--screen NAME]... [--map NAME]... "
+        "[--const] [--prefix P] [--header OUT.h] [--force]",
         {
             "Write the tables of IN.dat (the screen, the pattern and colour tables, the patterns of the used "
             "sprites and a starting sprite attribute table) as C source to OUT.c, or to standard output when "
             "OUT.c is \"-\". Without options the file is the one the editor's Export to C writes.",
+            "A project file P.tavik (a name that ends in .tavik, or a text that begins with \"{\" after blank "
+            "space) gives the same tables of its characters and sprites, without NAME; then for every screen, or "
+            "those named with --screen in that order, SCREEN_NAME, its 768 characters; METATILE_WIDTH, "
+            "METATILE_HEIGHT, METATILE_COUNT and METATILES, every metatile's characters row by row; and for "
+            "every map, or those named with --map, MAP_NAME_WIDTH, MAP_NAME_HEIGHT and MAP_NAME, its metatiles "
+            "row by row. NAME is the name in upper case; the numbers are defines, in the header too. A name the "
+            "project does not hold, a name given twice, or names whose symbols would be the same are refused, "
+            "and nothing is written.",
             "With --const, --prefix or --header (the forms a game build takes) every array and size name is "
-            "written whatever IN.dat holds: with no sprite used, SPATTERN holds sprite 0 and SPRITESINIT the "
+            "written whatever the input holds: with no sprite used, SPATTERN holds sprite 0 and SPRITESINIT the "
             "one entry 208, 0, 0, colour, which ends the chip's sprite list, so that no sprite shows.",
             "An existing OUT.c or OUT.h is replaced only when it is empty or holds an earlier export-c output; "
-            "--force replaces any file. Neither file is written when OUT.h may not be. No output may be IN.dat "
-            "itself, not even with --force.",
+            "--force replaces any file. Neither file is written when OUT.h may not be. No output may be the "
+            "input itself, not even with --force.",
         },
         {
             {"--rle",
              "write each table as one run-length stream: NAMERLE, PATTERNRLE, COLORRLE and SPATTERNRLE (the "
-             "sprite patterns up to the last used sprite; none without a used sprite in the editor's form)"},
+             "sprite patterns up to the last used sprite; none without a used sprite in the editor's form); of "
+             "a project, each array (SCREEN_TITLERLE, ...)"},
             {"--zx0", "write the same arrays as ZX0 streams (NAMEZX0, ...); excludes --rle"},
             {"--lines START-END",
              "with --rle or --zx0, the encoded screen holds the lines START to END only (0 <= START <= END <= "
-             "23); without them the whole screen is written, with a warning"},
+             "23); without them the whole screen is written, with a warning; not with a project"},
+            {"--screen NAME", "of a project, write screen NAME; given again, the screens in that order (default every "
+                              "screen)"},
+            {"--map NAME", "of a project, write map NAME; given again, the maps in that order (default every map)"},
             {"--const", "declare every array const, so that the compiler leaves the arrays in ROM"},
             {"--prefix P",
              "put P before every array and size name; P is letters, digits and _, not first a digit"},
@@ -119,26 +131,34 @@ const std::vector<CommandHelp> kCommandHelp = {
         },
         {},
         {"tavik-cli export-c art.dat art.c --zx0 --const --header art.h",
-         "tavik-cli export-c title.dat title.c --rle --prefix TITLE_"},
+         "tavik-cli export-c title.dat title.c --rle --prefix TITLE_",
+         "tavik-cli export-c game.tavik game.c --zx0 --map world"},
     },
     {
         "export-asm",
         "write the tables as assembler source",
-        "export-asm IN.dat OUT.asm [--rle | --zx0] [--syntax sdas|pasmo|z80asm] [--prefix P] [--force]",
+        "export-asm IN.dat|P.tavik OUT.asm [--rle | --zx0] [--screen NAME]... [--map NAME]... "
+        "[--syntax sdas|pasmo|z80asm] [--prefix P] [--force]",
         {
             "Write the tables of IN.dat as assembler source to OUT.asm, or to standard output when OUT.asm is "
             "\"-\". Without options the file is the one the editor's Export to ASM writes (.byte $20 lines, "
             ".end at the end).",
+            "A project file P.tavik (told as by export-c) gives the tables and arrays that export-c writes of "
+            "it, by the same rules, as labels, and its numbers as equates (NAME = 3; sdas _NAME == 3, pasmo "
+            "NAME EQU 3, z80asm NAME: equ 3).",
             "With --syntax or --prefix (the forms a game build takes) SPATTERN and SATTRIB are written whatever "
-            "IN.dat holds: with no sprite used, SPATTERN holds sprite 0.",
+            "the input holds: with no sprite used, SPATTERN holds sprite 0.",
             "An existing OUT.asm is replaced only when it is empty or holds an earlier export-asm output; "
-            "--force replaces any file. OUT.asm may not be IN.dat itself, not even with --force.",
+            "--force replaces any file. OUT.asm may not be the input itself, not even with --force.",
         },
         {
             {"--rle",
              "write each table as one run-length stream under NAMERLE:, PATTERNRLE:, COLORRLE: and SPATTERNRLE: "
-             "(the sprite patterns up to the last used sprite)"},
+             "(the sprite patterns up to the last used sprite); of a project, each array (SCREEN_TITLERLE:, ...)"},
             {"--zx0", "write the same tables as ZX0 streams (NAMEZX0:, ...); excludes --rle"},
+            {"--screen NAME", "of a project, write screen NAME; given again, the screens in that order (default every "
+                              "screen)"},
+            {"--map NAME", "of a project, write map NAME; given again, the maps in that order (default every map)"},
             {"--syntax sdas|pasmo|z80asm",
              "write for that assembler: sdas (sdasz80 of sdcc: .area _CODE, global labels _NAME::, .db "
              "0x20,...), pasmo (PUBLIC NAME, NAME:, DB $20,...) or z80asm (NAME:, db $20,...)"},
@@ -147,7 +167,8 @@ const std::vector<CommandHelp> kCommandHelp = {
         },
         {},
         {"tavik-cli export-asm art.dat art.s --rle --syntax sdas",
-         "tavik-cli export-asm title.dat title.asm --zx0 --prefix TITLE_"},
+         "tavik-cli export-asm title.dat title.asm --zx0 --prefix TITLE_",
+         "tavik-cli export-asm game.tavik game.s --screen title"},
     },
     {
         "save-font",

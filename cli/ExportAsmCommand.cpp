@@ -1,10 +1,10 @@
-// export-asm IN.dat OUT.asm [--rle | --zx0] [--syntax sdas|pasmo|z80asm]
-// [--prefix P] [--force]: the assembler source of a graphics file, as the
-// editor's "Export to ASM" writes it, and forms for today's assemblers.
+// export-asm IN OUT.asm [--rle | --zx0] [--screen NAME]... [--map NAME]...
+// [--syntax sdas|pasmo|z80asm] [--prefix P] [--force]: the assembler source
+// of a graphics file, as the editor's "Export to ASM" writes it, and forms
+// for today's assemblers; or of a project's screens, metatiles and maps.
 #include "CliSupport.h"
 #include "Commands.h"
 #include "export/GameExport.h"
-#include "files/DatFile.h"
 #include "model/GraphicsSet.h"
 
 namespace tavik::cli {
@@ -13,6 +13,7 @@ int RunExportAsm(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     GameExportOptions options;
     options.language = GameLanguage::Asm;
+    ProjectExportSelection selection;
     bool force = false;
     ArgumentReader reader(args);
     while (const auto arg = reader.next()) {
@@ -20,6 +21,9 @@ int RunExportAsm(const std::vector<std::string>& args) {
             files.push_back(arg->text);
         } else if (arg->text == "--rle" || arg->text == "--zx0") {
             if (const std::string reason = TakeEncoding(arg->text, options.encoding); !reason.empty())
+                return UsageError("export-asm", reason);
+        } else if (arg->text == "--screen" || arg->text == "--map") {
+            if (const std::string reason = TakeSelection(arg->text, reader, selection); !reason.empty())
                 return UsageError("export-asm", reason);
         } else if (arg->text == "--syntax") {
             const auto syntax = reader.value();
@@ -40,14 +44,17 @@ int RunExportAsm(const std::vector<std::string>& args) {
     if (const std::string reason = InputOutputUsage(files); !reason.empty()) return UsageError("export-asm", reason);
     const std::string& in = files[0];
     const std::string& out = files[1];
+    // The input, a graphics or a project file, is never an assembler export.
     if (const std::string refusal = OutputOverInputRefusal(out, FileKind::AsmExport, in, FileKind::Dat); !refusal.empty())
         return Failure(refusal);
 
-    GraphicsSet set;
-    if (!LoadInput(in, set)) return 1;
-
-    RleBuffers buffers;
-    return WriteCommandOutput(out, FileKind::AsmExport, force, GameExportText(set, options, {}, buffers).source);
+    ExportInput input;
+    if (!LoadExportInput(in, input)) return 1;
+    if (const std::string reason = ExportInputUsage(input, selection, false); !reason.empty())
+        return UsageError("export-asm", reason);
+    GameExportTexts texts;
+    if (!ExportInputTexts(in, input, selection, options, {}, texts)) return 1;
+    return WriteCommandOutput(out, FileKind::AsmExport, force, texts.source);
 }
 
 }  // namespace tavik::cli

@@ -1,10 +1,10 @@
-// export-c IN.dat OUT.c [--rle | --zx0] [--lines START-END] [--const]
-// [--prefix P] [--header OUT.h] [--force]: the C source of a graphics file,
-// as the editor's "Export to C" writes it, and forms for today's compilers.
+// export-c IN OUT.c [--rle | --zx0] [--lines START-END] [--screen NAME]...
+// [--map NAME]... [--const] [--prefix P] [--header OUT.h] [--force]: the C
+// source of a graphics file, as the editor's "Export to C" writes it, and
+// forms for today's compilers; or of a project's screens, metatiles and maps.
 #include "CliSupport.h"
 #include "Commands.h"
 #include "export/GameExport.h"
-#include "files/DatFile.h"
 #include "files/FileIo.h"
 #include "model/GraphicsSet.h"
 
@@ -28,6 +28,7 @@ bool ParseLines(const std::string& text, GameExportOptions& options) {
 int RunExportC(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     GameExportOptions options;
+    ProjectExportSelection selection;
     std::optional<std::string> header;
     bool lines = false, force = false;
     ArgumentReader reader(args);
@@ -43,6 +44,9 @@ int RunExportC(const std::vector<std::string>& args) {
             if (!ParseLines(*range, options))
                 return UsageError("export-c", "bad line range '" + *range + "' (START-END, 0 <= START <= END <= 23)");
             lines = true;
+        } else if (arg->text == "--screen" || arg->text == "--map") {
+            if (const std::string reason = TakeSelection(arg->text, reader, selection); !reason.empty())
+                return UsageError("export-c", reason);
         } else if (arg->text == "--const") {
             options.constant = true;
         } else if (arg->text == "--prefix") {
@@ -63,6 +67,7 @@ int RunExportC(const std::vector<std::string>& args) {
     const std::string& out = files[1];
     if (header && (*header == out || (out != "-" && IsSameOutput(*header, out))))
         return UsageError("export-c", "the header and the C file must be two files");
+    // The input, a graphics or a project file, is never a C export.
     if (const std::string refusal = OutputOverInputRefusal(out, FileKind::CExport, in, FileKind::Dat); !refusal.empty())
         return Failure(refusal);
     if (header) {
@@ -74,14 +79,16 @@ int RunExportC(const std::vector<std::string>& args) {
             return Failure(refusal);
     }
 
-    GraphicsSet set;
-    if (!LoadInput(in, set)) return 1;
+    ExportInput input;
+    if (!LoadExportInput(in, input)) return 1;
+    if (const std::string reason = ExportInputUsage(input, selection, lines); !reason.empty())
+        return UsageError("export-c", reason);
     if (lines && options.encoding == TableEncoding::Plain)
         Warn("--lines limits the encoded screen only; without --rle or --zx0 the whole screen is written");
 
     options.header = header.has_value();
-    RleBuffers buffers;
-    const GameExportTexts texts = GameExportText(set, options, header.value_or(""), buffers);
+    GameExportTexts texts;
+    if (!ExportInputTexts(in, input, selection, options, header.value_or(""), texts)) return 1;
     if (const int status = WriteCommandOutput(out, FileKind::CExport, force, texts.source); status || !header) return status;
     return WriteCommandOutput(*header, FileKind::CExport, force, texts.header);
 }

@@ -17,8 +17,8 @@ _tavik_cli_options() {
     new) echo "--force" ;;
     render) echo "--view --scale --force" ;;
     print) echo "--paper --force" ;;
-    export-c) echo "--rle --zx0 --lines --const --prefix --header --force" ;;
-    export-asm) echo "--rle --zx0 --syntax --prefix --force" ;;
+    export-c) echo "--rle --zx0 --lines --screen --map --const --prefix --header --force" ;;
+    export-asm) echo "--rle --zx0 --screen --map --syntax --prefix --force" ;;
     save-font) echo "--name --force" ;;
     load-font) echo "--force" ;;
     import) echo "--screen --dither --chars --base --fit --report --force" ;;
@@ -43,6 +43,7 @@ _tavik_cli_value() {
     print:--paper) echo "words letter a4 b5" ;;
     export-c:--lines) echo "free" ;;
     export-c:--prefix | export-asm:--prefix) echo "free" ;;
+    export-c:--screen | export-c:--map | export-asm:--screen | export-asm:--map) echo "free" ;;
     export-c:--header) echo "files h" ;;
     export-asm:--syntax) echo "words sdas pasmo z80asm" ;;
     save-font:--name) echo "free" ;;
@@ -63,8 +64,8 @@ _tavik_cli_argument() {
     [[ $1:$2 == render:0 ]] && echo "dat tavik" && return 0  # a graphics file or a project
     case $1:$2 in
     new:0 | load-font:2) echo "dat" ;;
-    import:1) echo "dat tavik" ;;
-    render:0 | print:0 | export-c:0 | export-asm:0 | save-font:0 | load-font:0 | rom:0) echo "dat" ;;
+    import:1 | export-c:0 | export-asm:0) echo "dat tavik" ;;
+    render:0 | print:0 | save-font:0 | load-font:0 | rom:0) echo "dat" ;;
     render:1) echo "png bmp ppm jpg jpeg" ;;
     print:1) echo "pdf" ;;
     export-c:1) echo "c" ;;

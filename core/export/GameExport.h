@@ -1,7 +1,8 @@
 #pragma once
 // The sources for a game build as one choice set: C (with its header) or
-// assembler, and the forms both take. tavik-cli's export-c and export-asm
-// and the editor's Export for Game compose their texts here alone.
+// assembler, and the forms both take, of a graphics set or of a project.
+// tavik-cli's export-c and export-asm and the editor's Export for Game
+// compose their texts here alone.
 
 #include <string>
 #include <string_view>
@@ -9,8 +10,10 @@
 #include "export/AsmSource.h"
 #include "export/CSource.h"
 #include "export/ExportTables.h"
+#include "export/ProjectExport.h"
 #include "export/Rle.h"
 #include "model/GraphicsSet.h"
+#include "project/Project.h"
 
 namespace tavik {
 
@@ -21,7 +24,8 @@ struct GameExportOptions {
     TableEncoding encoding = TableEncoding::Plain;
     // IsNamePrefix holds for it.
     std::string prefix{};
-    // C only: const declarations, the encoded screen's lines, and a header.
+    // C only: const declarations, the encoded screen's lines (of a graphics
+    // set only), and a header.
     bool constant = false;
     int startLine = 0;
     int endLine = kScreenRows - 1;
@@ -40,6 +44,11 @@ struct GameExportTexts {
 // built.
 GameExportTexts GameExportText(const GraphicsSet& set, const GameExportOptions& options,
                                std::string_view headerFileName, RleBuffers& buffers);
+
+// The same for a project's selected screens and maps (the line range plays
+// no part): the texts, or the refusal of ProjectExportPartsOf and no text.
+ProjectExportText GameExportText(const Project& project, const ProjectExportSelection& selection,
+                                 const GameExportOptions& options, std::string_view headerFileName, RleBuffers& buffers);
 
 // The header named after the C file: its ".c" (in any case) becomes ".h",
 // any other name gets ".h" added: "art.c" gives "art.h", "art" "art.h".

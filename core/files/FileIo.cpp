@@ -201,8 +201,7 @@ std::string ReadSignedFile(const std::string& path, std::string& bytes, std::str
                            std::string_view kind) {
     std::string read;
     if (const int err = ReadWhole(path, read, maxBytes)) {
-        if (err == EFBIG)
-            return path + " is larger than " + std::to_string(maxBytes >> 20) + " MiB, too large for " + std::string(kind);
+        if (err == EFBIG) return TooLargeRefusal(path, maxBytes, kind);
         std::string error;
         SetError(&error, "read", path, err);
         return error;
@@ -210,6 +209,10 @@ std::string ReadSignedFile(const std::string& path, std::string& bytes, std::str
     if (read.compare(0, signature.size(), signature) != 0) return path + " does not begin with \"" + std::string(signature) + "\"";
     bytes = std::move(read);
     return {};
+}
+
+std::string TooLargeRefusal(const std::string& path, std::size_t maxBytes, std::string_view kind) {
+    return path + " is larger than " + std::to_string(maxBytes >> 20) + " MiB, too large for " + std::string(kind);
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {

@@ -25,6 +25,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 std::string ReadSignedFile(const std::string& path, std::string& bytes, std::string_view signature, std::size_t maxBytes,
                            std::string_view kind);
 
+// "PATH is larger than N MiB, too large for KIND": ReadSignedFile's refusal
+// of a file above maxBytes, for a reader that learns its limit from the bytes.
+std::string TooLargeRefusal(const std::string& path, std::size_t maxBytes, std::string_view kind);
+
 // Replaces the file's content by bytes. A symbolic link is followed (a
 // dangling one too: the file it names is created), so the link survives.
 // - A regular file, or a name not yet taken: the bytes go into a fresh
