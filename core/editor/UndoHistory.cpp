@@ -88,19 +88,33 @@ std::uint16_t UndoHistory::internName(std::string name) {
 }
 
 bool UndoHistory::record(std::string name, const GraphicsSet& before, const GraphicsSet& after) {
+    return record(std::move(name), before, after, 0, 0);
+}
+
+bool UndoHistory::record(std::string name, const GraphicsSet& before, const GraphicsSet& after, int beforeScreen,
+                         int afterScreen, ScreenListChange* list) {
     const auto old = Tables(before);
     const auto now = Tables(after);
     // A table that did not change is skipped whole.
     std::array<bool, 5> changed{};
     bool any = false;
     for (std::size_t t = 0; t < old.size(); ++t) any |= changed[t] = std::memcmp(old[t].data, now[t].data, std::size_t(old[t].size)) != 0;
-    if (!any) return false;  // nothing changed: no step, the redo steps stay
+    const bool listChanged = list && list->before != list->after;
+    if (!any && !listChanged) return false;  // nothing changed: no step, the redo steps stay
 
-    // The steps that could have been redone go, with their bytes.
+    // The steps that could have been redone go, with their bytes and lists.
     if (position_ < steps_.size()) {
         arena_.resize(steps_[position_].begin);
+        const auto firstList = std::find_if(steps_.begin() + std::ptrdiff_t(position_), steps_.end(),
+                                            [](const Step& step) { return step.list != kNoList; });
+        if (firstList != steps_.end()) lists_.resize(firstList->list);
         steps_.resize(position_);
         if (clean_ && *clean_ > position_) clean_.reset();  // that state can no longer be reached
+    }
+    std::uint32_t listIndex = kNoList;
+    if (listChanged) {
+        listIndex = std::uint32_t(lists_.size());
+        lists_.push_back(std::move(*list));
     }
     const auto begin = std::uint32_t(arena_.size());
     StepTarget target;
@@ -127,7 +141,8 @@ bool UndoHistory::record(std::string name, const GraphicsSet& before, const Grap
             i = j;
         }
     }
-    steps_.push_back({begin, std::uint32_t(arena_.size()), internName(std::move(name)), target});
+    steps_.push_back({begin, std::uint32_t(arena_.size()), internName(std::move(name)), std::uint16_t(beforeScreen),
+                      std::uint16_t(afterScreen), changed[2], listIndex, target});
     position_ = steps_.size();
     return true;
 }
@@ -171,6 +186,20 @@ std::optional<StepTarget> UndoHistory::redo(GraphicsSet& set) {
     return step.target;
 }
 
+StepScreens UndoHistory::screensOf(const Step& step) const {
+    return {step.beforeScreen, step.afterScreen, step.cells, step.list == kNoList ? nullptr : &lists_[step.list]};
+}
+
+std::optional<StepScreens> UndoHistory::undoScreens() const {
+    if (!canUndo()) return std::nullopt;
+    return screensOf(steps_[position_ - 1]);
+}
+
+std::optional<StepScreens> UndoHistory::redoScreens() const {
+    if (!canRedo()) return std::nullopt;
+    return screensOf(steps_[position_]);
+}
+
 const std::string& UndoHistory::undoName() const { return canUndo() ? names_[steps_[position_ - 1].nameIndex] : kNoName; }
 const std::string& UndoHistory::redoName() const { return canRedo() ? names_[steps_[position_].nameIndex] : kNoName; }
 
@@ -179,6 +208,8 @@ void UndoHistory::clear() {
     steps_.shrink_to_fit();
     arena_.clear();
     arena_.shrink_to_fit();
+    lists_.clear();
+    lists_.shrink_to_fit();
     position_ = 0;
     clean_ = 0;
 }
@@ -186,6 +217,8 @@ void UndoHistory::clear() {
 std::size_t UndoHistory::memoryUsed() const {
     std::size_t bytes = sizeof(*this) + steps_.capacity() * sizeof(Step) + arena_.capacity();
     for (const std::string& name : names_) bytes += sizeof(name) + name.capacity();
+    for (const ScreenListChange& list : lists_)
+        for (const auto* screens : {&list.before, &list.after}) bytes += screens->capacity() * sizeof(ProjectScreen);
     return bytes;
 }
 
