@@ -165,7 +165,8 @@ public:
     // these is an undo step when run inside one. Switching is none.
     int CurrentScreen() const { return currentScreen_; }
     int ScreenCount() const { return int(project.screens.size()); }
-    const std::string& ScreenName() const { return project.screens[std::size_t(currentScreen_)].name; }
+    const std::string& ScreenName() const { return ScreenNameOf(currentScreen_); }
+    const std::string& ScreenNameOf(int index) const { return project.screens[std::size_t(index)].name; }
     void NewScreen();        // after the current one, every cell character 32
     void DuplicateScreen();  // a copy after the current one
     // The refusal of NameRefusal, or empty when renamed.

@@ -145,6 +145,7 @@ TEST(ScreenSession, UndoShowsTheScreenItChanges) {
     s.Undo();  // the stamp on b
     EXPECT_EQ(s.CurrentScreen(), 1);
     EXPECT_EQ(s.set.NameTable[5][4], 32);
+    EXPECT_EQ(s.set.NameTable[0][0], 2) << "b's cells";
     EXPECT_EQ(s.WholeProject().screens[0].cells[0], 1);
     EXPECT_EQ(s.WholeProject().screens[2].cells[0], 3);
     ExpectViewsFresh(s, "after undoing the stamp");
