@@ -48,6 +48,7 @@ private:
     // Keeps the name table in the current screen's entry of project.screens
     // and loads screen index's cells into the name table (no undo step).
     void switchScreen(int index);
+    // Before a change of the screen list: notes it for the step, sets Modified.
     void noteScreensBefore();
     // Inserts screen after the current one and makes it current.
     void insertScreen(ProjectScreen screen);

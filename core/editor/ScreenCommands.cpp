@@ -71,6 +71,7 @@ void EditorSession::switchScreen(int index) {
 
 void EditorSession::noteScreensBefore() {
     if (stepOpen_ && !stepScreensBefore_) stepScreensBefore_ = screensWith(stepBefore_);
+    state.Modified = true;
 }
 
 ScreenCells EditorSession::CellsOfScreen(int index) const {

@@ -10,7 +10,8 @@
 // A document that became a project (ScreenCommands) is saved as a project
 // file: its first Save asks for one. Save As writes either kind; a DAT file
 // of a project holds only the current screen, after a warning that names
-// what it leaves out, and the document stays modified.
+// what it leaves out, and the document counts as modified until it is saved
+// whole.
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QTimer>
@@ -120,6 +121,10 @@ bool MainWindow::saveAs(bool explainUnchosen) {
     if (leftOut.isEmpty()) {
         session_.state.Modified = false;
         session_.MarkSaved();
+    } else {
+        // The document's file does not hold all of it: no state is saved.
+        session_.state.Modified = true;
+        session_.ForgetSavedState();
     }
     titlePath_ = path;
     syncViews();
