@@ -328,3 +328,24 @@ TEST_F(ProjectFileGui, RefusedProjectFileChangesNothing) {
     EXPECT_TRUE(window->session().WholeProject() == before);
     EXPECT_EQ(window->windowTitle(), "TAVIK - b");
 }
+
+// A DAT document given a second screen is a project: Save asks for a project
+// file and leaves the DAT file as it was.
+TEST_F(ProjectFileGui, SaveOfADatDocumentThatBecameAProjectAsksForAProjectFile) {
+    GraphicsSet set = NewGraphicsSet();
+    set.NameTable[1][1] = 7;
+    std::string error;
+    ASSERT_TRUE(WriteDatFile(path("level.dat").toStdString(), set, &error)) << error;
+    const QByteArray dat = FileBytes(path("level.dat"));
+    auto window = ShowMainWindow(path("level.dat"));
+    EXPECT_EQ(window->windowTitle(), "TAVIK - " + path("level.dat"));
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(window->windowTitle(), "TAVIK - " + path("level.dat") + " - screen1");
+    ModalScript script({SaveAsName("SaveAsProjectFile", dir.path(), "level")});
+    Trigger(*window, "Sauver");
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(FileBytes(path("level.dat")), dat);
+    EXPECT_TRUE(FileBytes(path("level.tavik")).toStdString() == ProjectFileBytes(window->session().WholeProject()));
+    EXPECT_EQ(window->session().WholeProject().screens[0].cells[ScreenCellIndex(1, 1)], 7);
+    EXPECT_EQ(window->windowTitle(), "TAVIK - " + path("level.tavik") + " - screen1");
+}
