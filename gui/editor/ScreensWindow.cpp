@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "editor/EditorSession.h"
@@ -15,32 +14,51 @@ namespace tavik {
 
 namespace {
 
-// A screen's picture, enlarged by the window's zoom pixel for pixel.
+constexpr QSize kPictureSize(256, 192);
+constexpr QSize kWindowSize(300, 480);
+
+// A screen's picture, enlarged by the window's zoom pixel for pixel: its
+// layout asks for its size again whenever the zoom changes. It is drawn
+// when painted, so that only the pictures in view cost anything.
 class ScreenPicture : public QWidget {
 public:
-    explicit ScreenPicture(QWidget* parent) : QWidget(parent), raster_(256, 192, 0) { setFixedSize(256, 192); }
-    Raster& raster() { return raster_; }
+    ScreenPicture(const EditorSession& session, int index, QWidget* parent)
+        : QWidget(parent), session_(session), index_(index), raster_(kPictureSize.width(), kPictureSize.height(), 0) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return kPictureSize * ZoomOf(this); }
+    // The screen or the characters may have changed.
+    void redraw() {
+        stale_ = true;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (stale_) session_.DrawScreenPicture(index_, raster_);
+        stale_ = false;
         QPainter painter(this);
         painter.drawImage(rect(), WrapRaster(raster_));
     }
 
 private:
+    const EditorSession& session_;
+    int index_;
     Raster raster_;
+    bool stale_ = true;
 };
 
 }  // namespace
 
 struct ScreensWindow::Entry : QWidget {
-    Entry(int index, std::function<void(int)>& select, QWidget* parent) : QWidget(parent), index_(index), select_(select) {
+    Entry(const EditorSession& session, int index, std::function<void(int)>& select, QWidget* parent)
+        : QWidget(parent), index_(index), select_(select) {
         setObjectName(QStringLiteral("Ecran%1").arg(index));
         setAutoFillBackground(true);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(4, 4, 4, 4);
         layout->setSpacing(2);
-        picture = new ScreenPicture(this);
+        picture = new ScreenPicture(session, index, this);
         picture->setObjectName(QStringLiteral("Vignette%1").arg(index));
         name = new QLabel(this);
         name->setObjectName(QStringLiteral("NomEcran%1").arg(index));
@@ -68,16 +86,18 @@ ScreensWindow::ScreensWindow(const EditorSession& session, std::function<void(in
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("ListeEcrans"));
     scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_ = new QWidget(scroll_);
     layout_ = new QVBoxLayout(list_);
     layout_->setContentsMargins(4, 4, 4, 4);
     layout_->addStretch(1);
     scroll_->setWidget(list_);
     layout->addWidget(scroll_);
-    // The pictures are drawn only once they come into view.
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScreensWindow::refresh);
-    resize(QSize(300, 480) * ZoomOf(parent));
+    fitToZoom();
+}
+
+void ScreensWindow::fitToZoom() {
+    for (Entry* entry : entries_) entry->picture->updateGeometry();  // a size hint of the new zoom
+    resize(kWindowSize * ZoomOf(parentWidget()));
 }
 
 QWidget* ScreensWindow::entry(int index) const { return entries_[std::size_t(index)]; }
@@ -88,7 +108,7 @@ void ScreensWindow::rebuild() {
         entries_.pop_back();
     }
     while (int(entries_.size()) < session_.ScreenCount()) {
-        auto* entry = new Entry(int(entries_.size()), select_, list_);
+        auto* entry = new Entry(session_, int(entries_.size()), select_, list_);
         layout_->insertWidget(layout_->count() - 1, entry);  // before the stretch
         entries_.push_back(entry);
     }
@@ -104,7 +124,6 @@ void ScreensWindow::showEvent(QShowEvent* event) {
 void ScreensWindow::refresh() {
     if (!isVisible()) return;  // brought up to date when shown
     if (int(entries_.size()) != session_.ScreenCount()) rebuild();
-    const QRect shown(scroll_->widget()->mapFrom(scroll_->viewport(), QPoint(0, 0)), scroll_->viewport()->size());
     for (int i = 0; i < int(entries_.size()); ++i) {
         Entry* entry = entries_[std::size_t(i)];
         const QString name = QString::fromStdString(session_.ScreenNameOf(i));
@@ -112,10 +131,7 @@ void ScreensWindow::refresh() {
         const bool current = i == session_.CurrentScreen();
         entry->setBackgroundRole(current ? QPalette::Highlight : QPalette::Window);
         entry->name->setForegroundRole(current ? QPalette::HighlightedText : QPalette::WindowText);
-        if (entry->geometry().intersects(shown)) {
-            session_.DrawScreenPicture(i, entry->picture->raster());
-            entry->picture->update();
-        }
+        entry->picture->redraw();
     }
 }
 

@@ -22,9 +22,11 @@ public:
     // select: called with the index of a screen clicked.
     ScreensWindow(const EditorSession& session, std::function<void(int)> select, QWidget* parent);
 
-    // Names, pictures and the current screen again; only the pictures of the
-    // entries inside the visible part of the list are drawn.
+    // Names, pictures and the current screen again; a picture is drawn when
+    // it is painted, so only those in view are drawn.
     void refresh();
+    // The window's size at the main window's zoom.
+    void fitToZoom();
     int entryCount() const { return int(entries_.size()); }
     // Entry index's picture and name widgets (tests).
     QWidget* entry(int index) const;

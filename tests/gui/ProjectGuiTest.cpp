@@ -186,6 +186,7 @@ TEST(ProjectGui, ScreensWindowListsSwitchesAndFollowsTheCharacters) {
     Trigger(*window, "AfficherEcrans");
     ScreensWindow* screens = window->screensWindow();
     ASSERT_NE(screens, nullptr);
+    QApplication::processEvents();
     EXPECT_EQ(screens->objectName(), "FenetreEcrans");
     EXPECT_TRUE(screens->isVisible());
     EXPECT_FALSE(screens->isModal());
@@ -348,4 +349,25 @@ TEST_F(ProjectFileGui, SaveOfADatDocumentThatBecameAProjectAsksForAProjectFile) 
     EXPECT_TRUE(FileBytes(path("level.tavik")).toStdString() == ProjectFileBytes(window->session().WholeProject()));
     EXPECT_EQ(window->session().WholeProject().screens[0].cells[ScreenCellIndex(1, 1)], 7);
     EXPECT_EQ(window->windowTitle(), "TAVIK - " + path("level.tavik") + " - screen1");
+}
+
+// The Screens window scales with the zoom like every window, opened before
+// or after the zoom changes.
+TEST(ProjectGui, ScreensWindowFollowsTheZoom) {
+    auto window = ShowMainWindow();
+    window->setZoom(2);
+    Trigger(*window, "AfficherEcrans");
+    ScreensWindow* screens = window->screensWindow();
+    QApplication::processEvents();
+    auto picture = [&](int i) { return screens->entry(i)->findChild<QWidget*>(QStringLiteral("Vignette%1").arg(i)); };
+    EXPECT_EQ(picture(0)->size(), QSize(512, 384));
+    Trigger(*window, "NouvelEcran");
+    QApplication::processEvents();
+    EXPECT_EQ(picture(1)->size(), QSize(512, 384)) << "a new entry at the window's zoom";
+    window->setZoom(3);
+    QApplication::processEvents();
+    EXPECT_EQ(picture(0)->size(), QSize(768, 576));
+    window->setZoom(1);
+    QApplication::processEvents();
+    EXPECT_EQ(picture(1)->size(), QSize(256, 192));
 }
