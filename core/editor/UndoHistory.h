@@ -92,14 +92,18 @@ private:
         std::uint32_t begin;  // in arena_
         std::uint32_t end;
         std::uint16_t nameIndex;  // in names_
-        std::uint16_t beforeScreen;
-        std::uint16_t afterScreen;
-        bool cells;             // a run is in the name table
-        std::uint32_t list;     // in lists_, kNoList when the screen list stayed
         StepTarget target;
     };
-    static constexpr std::uint32_t kNoList = UINT32_MAX;
-    StepScreens screensOf(const Step& step) const;
+    // The screens of a step that left the first screen or changed the list;
+    // the other steps (every step of a one-screen document) keep none, so
+    // that they cost what they did before there were screens.
+    struct ScreenRecord {
+        std::size_t step;  // in steps_
+        int before, after;
+        std::optional<ScreenListChange> list;
+    };
+    StepScreens screensOf(std::size_t step) const;
+    void dropRedoSteps();
 
     void apply(const Step& step, GraphicsSet& set, bool forward) const;
     std::uint16_t internName(std::string name);
@@ -107,7 +111,7 @@ private:
     std::vector<Step> steps_;
     std::vector<std::uint8_t> arena_;  // runs: u16 offset, u16 length, old bytes, new bytes
     std::vector<std::string> names_;   // the few distinct step names
-    std::vector<ScreenListChange> lists_;  // the screen-list changes, in step order
+    std::vector<ScreenRecord> screenRecords_;  // in step order
     std::size_t position_ = 0;         // steps_[0, position_) are done
     std::optional<std::size_t> clean_ = 0;
 };
