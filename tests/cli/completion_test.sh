@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/files" "$work/files/sub" "$work/files/sub folder"
 cd "$work/files" || exit 1
-touch a.dat B.DAT c.png d.fcv e.txt f.Jpg g.bmp h.pdf i.c j.h k.asm l.S m.rom "n m.dat" o.ppm p.jpeg r.z80 s.GIF \
+touch a.dat B.DAT c.png d.fcv e.txt f.Jpg g.bmp h.pdf i.c j.h k.asm l.S m.rom "n m.dat" o.ppm p.jpeg r.z80 s.GIF t.tavik \
     sub/q.dat sub/r.txt
 
 failures=0
@@ -186,13 +186,13 @@ cases=(
     "tavik-cli rom --compress zx0 --sprites a.dat m.rom  => --machine;--compress;--sprites;--force;--help"
     # The editor: graphics files, --zoom K (also --zoom=K), --help and
     # --version as the only argument.
-    "tavik  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
+    "tavik  => a.dat;B.DAT;n m.dat;sub;sub folder;t.tavik;-o filenames"
     "tavik -- => --zoom;--help;--version"
     "tavik a.dat -- => --zoom"
     "tavik --zoom  => 1;2;3;4"
     "tavik --zoom= => 1;2;3;4"
     "tavik --zoom=3 => 3"
-    "tavik --zoom 2  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
+    "tavik --zoom 2  => a.dat;B.DAT;n m.dat;sub;sub folder;t.tavik;-o filenames"
 )
 
 for entry in "${cases[@]}"; do
