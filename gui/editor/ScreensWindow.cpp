@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "editor/EditorSession.h"
@@ -132,6 +133,14 @@ void ScreensWindow::refresh() {
         entry->setBackgroundRole(current ? QPalette::Highlight : QPalette::Window);
         entry->name->setForegroundRole(current ? QPalette::HighlightedText : QPalette::WindowText);
         entry->picture->redraw();
+    }
+    // A screen made current elsewhere (a menu, an undo) comes into view.
+    if (session_.CurrentScreen() != shownCurrent_) {
+        shownCurrent_ = session_.CurrentScreen();
+        // Once the list has its new layout.
+        QTimer::singleShot(0, this, [this] {
+            if (shownCurrent_ >= 0 && shownCurrent_ < entryCount()) scroll_->ensureWidgetVisible(entry(shownCurrent_), 0, 0);
+        });
     }
 }
 

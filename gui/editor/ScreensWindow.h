@@ -44,6 +44,7 @@ private:
     QWidget* list_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     std::vector<Entry*> entries_;
+    int shownCurrent_ = -1;  // the current screen last brought into view
 };
 
 }  // namespace tavik

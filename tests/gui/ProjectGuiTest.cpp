@@ -221,6 +221,12 @@ TEST(ProjectGui, ScreensWindowListsSwitchesAndFollowsTheCharacters) {
     Trigger(*window, "NouvelEcran");
     EXPECT_EQ(screens->entryCount(), 4);
     EXPECT_EQ(screens->entry(1)->findChild<QLabel*>()->text(), "screen0");
+    Trigger(*window, "EcranSuivant");
+    Trigger(*window, "EcranSuivant");
+    EXPECT_EQ(window->session().CurrentScreen(), 3);
+    QApplication::processEvents();
+    const QWidget* last = screens->entry(3);
+    EXPECT_EQ(last->visibleRegion().boundingRect(), last->rect()) << "the current screen is brought into view";
 }
 
 class ProjectFileGui : public ::testing::Test {
@@ -268,6 +274,10 @@ TEST_F(ProjectFileGui, FirstSaveOfAProjectAsksForAProjectFileAndOpenReadsItBack)
     auto fromCommandLine = ShowMainWindow(path("game.tavik"));
     EXPECT_TRUE(fromCommandLine->session().WholeProject() == expected);
     EXPECT_TRUE(fromCommandLine->session().IsProject());
+
+    auto fromRecent = ShowMainWindow();
+    Trigger(*fromRecent, "OuvrirRecent1");  // the file opened last
+    EXPECT_TRUE(fromRecent->session().WholeProject() == expected);
 }
 
 // A one-screen document saves a DAT file as before; Save As of a project
