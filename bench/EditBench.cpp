@@ -68,4 +68,19 @@ void BM_UndoOfOnePixel(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoOfOnePixel);
 
+// The Screens window's picture of one screen, drawn with the current
+// characters (the window draws each picture in view after every action).
+void BM_ScreenPicture(benchmark::State& state) {
+    EditorSession session;
+    PrepareFullScreenCharacter(session);
+    session.NewScreen();
+    Raster picture(256, 192, 0);
+    for (auto _ : state) {
+        session.DrawScreenPicture(0, picture);
+        benchmark::DoNotOptimize(picture.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ScreenPicture)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -14,10 +14,11 @@ namespace {
 
 // The same words as the OPTIONS of docs/man/tavik.1 (tests/cli/HelpManPageTest.cpp).
 const char kUsage[] =
-    "Usage: tavik [FILE.dat]\n"
+    "Usage: tavik [FILE.dat | FILE.tavik]\n"
     "\n"
     "The graphics editor for ColecoVision games. A command line that ends in\n"
-    "\".dat\" (any case) names a graphics file to open at start.\n"
+    "\".dat\" or \".tavik\" (any case) names a graphics or project file to\n"
+    "open at start.\n"
     "\n"
     "Options:\n"
     "  --zoom K    show the whole window K times larger (K = 1..4), whether\n"

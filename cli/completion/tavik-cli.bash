@@ -261,7 +261,7 @@ _tavik_cli() {
     return 0
 }
 
-# tavik [FILE.dat] [--zoom K]; --help and --version stand alone.
+# tavik [FILE.dat | FILE.tavik] [--zoom K]; --help and --version stand alone.
 _tavik() {
     local IFS=$' \t\n' _tavik_words cur n
     COMPREPLY=()
@@ -279,7 +279,7 @@ _tavik() {
             _tavik_reply "$cur" --zoom
         fi
     else
-        _tavik_reply_files "$cur" dat
+        _tavik_reply_files "$cur" dat tavik
     fi
     return 0
 }

@@ -17,6 +17,7 @@ EditorSession::EditorSession() {
     ResetGraphicsSet(set, state);
     state = EditState{};
     FillFonts();
+    StartSingleScreen();
 }
 
 void EditorSession::DrawScreen() { tavik::DrawScreen(views.ecran.image, palette, set); }

@@ -4,12 +4,15 @@
 // from the surfaces and texts kept here.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/Clipboards.h"
 #include "editor/MouseButtons.h"
 #include "editor/UndoHistory.h"
 #include "model/GraphicsSet.h"
+#include "project/Project.h"
 #include "view/Raster.h"
 
 namespace tavik {
@@ -35,11 +38,35 @@ private:
     GraphicsSet stepBefore_;
     std::string stepName_;
     bool stepOpen_ = false;
+    int stepScreen_ = 0;  // the current screen when the step opened
+    // The screen list as it was when the step opened, noted by the first
+    // screen command of the step.
+    std::optional<std::vector<ProjectScreen>> stepScreensBefore_;
+    int currentScreen_ = 0;
+    bool projectFile_ = false;
+
+    // Keeps the name table in the current screen's entry of project.screens
+    // and loads screen index's cells into the name table (no undo step).
+    void switchScreen(int index);
+    // Before a change of the screen list: notes it for the step, sets Modified.
+    void noteScreensBefore();
+    // Inserts screen after the current one and makes it current.
+    void insertScreen(ProjectScreen screen);
+    void moveScreen(int by);
+    // The screen list with the current screen's cells taken from table.
+    std::vector<ProjectScreen> screensWith(const GraphicsSet& table) const;
 
 public:
     EditorSession();  // start-up: palette, reset, initial editing state, built-in fonts
 
+    // The characters, sprites and the current screen's cells: every table
+    // operation works on this set.
     GraphicsSet set;
+    // The rest of the document: the screens with their names, the metatiles,
+    // maps, objects and bitmaps. Its set is not used, and the current
+    // screen's cells in screens are only brought up to date by a switch:
+    // the set's name table holds them. WholeProject gives the document.
+    Project project;
     EditState state;
     Palette palette;
     Views views;
@@ -117,6 +144,47 @@ public:
     // A font file; a refused file changes nothing.
     FcvLoad LoadFontFile(const std::string& path);
 
+    // The document as a project: project with the set's characters and
+    // sprites and the current screen's cells (the set's name table is the
+    // first screen's, as the project file's reader gives it).
+    Project WholeProject() const;
+    // A new document's or a DAT file's: one screen "screen0" of the set's
+    // name table, nothing else; not a project.
+    void StartSingleScreen();
+    // A project read from a file; its first screen becomes current.
+    void StartProject(const Project& loaded);
+    // Whether the document is a project: read from or saved to a project
+    // file, or holding what a DAT file cannot (more than one screen, a
+    // renamed screen, placed sprites, metatiles, maps, objects, bitmaps).
+    bool IsProject() const { return projectFile_ || !DatLeavesOut().empty(); }
+    void SetProjectFile(bool projectFile) { projectFile_ = projectFile; }
+    // What a DAT file of the current screen leaves out, for a warning
+    // ("the other 2 screens, 4 metatiles"); empty when nothing.
+    std::string DatLeavesOut() const;
+
+    // Screens. The new, duplicated or moved screen becomes current; each of
+    // these is an undo step when run inside one. Switching is none.
+    int CurrentScreen() const { return currentScreen_; }
+    int ScreenCount() const { return int(project.screens.size()); }
+    const std::string& ScreenName() const { return ScreenNameOf(currentScreen_); }
+    const std::string& ScreenNameOf(int index) const { return project.screens[std::size_t(index)].name; }
+    void NewScreen();        // after the current one, every cell character 32
+    void DuplicateScreen();  // a copy after the current one
+    // The refusal of NameRefusal, or empty when renamed.
+    std::string RenameScreen(const std::string& name);
+    // Refused (with the reason) for the last screen; the next one becomes
+    // current, or the previous one for the last.
+    std::string DeleteScreen();
+    void MoveScreenUp();
+    void MoveScreenDown();
+    void PreviousScreen();
+    void NextScreen();
+    void SelectScreen(int index);
+    // The cells of screen index as they are now.
+    ScreenCells CellsOfScreen(int index) const;
+    // Screen index drawn with the current characters into out (256 x 192).
+    void DrawScreenPicture(int index, Raster& out) const;
+
     // Undo and redo. Every action runs inside a step: BeginStep notes the
     // tables as they are, EndStep records what changed since as one step of
     // the history (nothing when nothing changed). A mouse stroke is one step
@@ -132,7 +200,9 @@ public:
     // Closes an open step, then undoes or redoes one step: the tables come
     // back byte for byte, every view is redrawn, the one character or sprite
     // the step changed becomes the current one, and Modified is clear exactly
-    // in the state of the last New, Open or Save.
+    // in the state of the last New, Open or Save. A step that changed a
+    // screen's cells or the screen list first makes current the screen it
+    // left, so that the change shows.
     void Undo();
     void Redo();
     // New, Open and Close start a fresh history; Save marks the clean state.

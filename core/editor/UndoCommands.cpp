@@ -7,18 +7,36 @@ void EditorSession::BeginStep(std::string name) {
     stepBefore_ = set;
     stepName_ = std::move(name);
     stepOpen_ = true;
+    stepScreen_ = currentScreen_;
+    stepScreensBefore_.reset();
 }
 
 void EditorSession::EndStep() {
     if (!stepOpen_) return;
     stepOpen_ = false;
-    history.record(std::move(stepName_), stepBefore_, set);
+    if (!stepScreensBefore_) {
+        history.record(std::move(stepName_), stepBefore_, set, stepScreen_, currentScreen_);
+        return;
+    }
+    ScreenListChange list{std::move(*stepScreensBefore_), screensWith(set)};
+    stepScreensBefore_.reset();
+    history.record(std::move(stepName_), stepBefore_, set, stepScreen_, currentScreen_, &list);
 }
 
-bool EditorSession::CanUndo() const { return history.canUndo() || (stepOpen_ && !SameTables(set, stepBefore_)); }
+namespace {
+
+bool OpenStepChanged(const EditorSession& session, const GraphicsSet& before, bool screensNoted) {
+    return session.StepOpen() && (screensNoted || !SameTables(session.set, before));
+}
+
+}  // namespace
+
+bool EditorSession::CanUndo() const {
+    return history.canUndo() || OpenStepChanged(*this, stepBefore_, stepScreensBefore_.has_value());
+}
 
 std::string EditorSession::UndoName() const {
-    if (stepOpen_ && !SameTables(set, stepBefore_)) return stepName_;
+    if (OpenStepChanged(*this, stepBefore_, stepScreensBefore_.has_value())) return stepName_;
     return history.undoName();
 }
 
@@ -33,8 +51,12 @@ void Select(EditorSession& session, const StepTarget& target) {
 
 void EditorSession::Undo() {
     EndStep();
+    const std::optional<StepScreens> screens = history.undoScreens();
+    if (!screens) return;
+    if (screens->switches()) switchScreen(screens->after);
+    if (screens->list) project.screens = screens->list->before;
     const auto target = history.undo(set);
-    if (!target) return;
+    if (screens->switches()) currentScreen_ = screens->before;
     Select(*this, *target);
     state.Modified = !history.atClean();
     RefreshAll();
@@ -42,8 +64,12 @@ void EditorSession::Undo() {
 
 void EditorSession::Redo() {
     EndStep();
+    const std::optional<StepScreens> screens = history.redoScreens();
+    if (!screens) return;
+    if (screens->switches()) switchScreen(screens->before);
+    if (screens->list) project.screens = screens->list->after;
     const auto target = history.redo(set);
-    if (!target) return;
+    if (screens->switches()) currentScreen_ = screens->after;
     Select(*this, *target);
     state.Modified = !history.atClean();
     RefreshAll();
@@ -51,6 +77,7 @@ void EditorSession::Redo() {
 
 void EditorSession::StartFreshHistory() {
     stepOpen_ = false;
+    stepScreensBefore_.reset();
     history.clear();
 }
 

@@ -71,8 +71,11 @@ std::uint64_t Load8(const Byte* at) {
 }
 
 // The first offset from i on at which the two tables differ (size when
-// none), compared 8 bytes at a time.
+// none), compared 32 bytes at a time (one branch for four words), then 8.
 int FirstDifference(const Byte* a, const Byte* b, int i, int size) {
+    while (i + 32 <= size && ((Load8(a + i) ^ Load8(b + i)) | (Load8(a + i + 8) ^ Load8(b + i + 8)) |
+                              (Load8(a + i + 16) ^ Load8(b + i + 16)) | (Load8(a + i + 24) ^ Load8(b + i + 24))) == 0)
+        i += 32;
     while (i + 8 <= size && Load8(a + i) == Load8(b + i)) i += 8;
     while (i < size && a[i] == b[i]) ++i;
     return i;
@@ -96,12 +99,7 @@ bool UndoHistory::record(std::string name, const GraphicsSet& before, const Grap
     for (std::size_t t = 0; t < old.size(); ++t) any |= changed[t] = std::memcmp(old[t].data, now[t].data, std::size_t(old[t].size)) != 0;
     if (!any) return false;  // nothing changed: no step, the redo steps stay
 
-    // The steps that could have been redone go, with their bytes.
-    if (position_ < steps_.size()) {
-        arena_.resize(steps_[position_].begin);
-        steps_.resize(position_);
-        if (clean_ && *clean_ > position_) clean_.reset();  // that state can no longer be reached
-    }
+    if (position_ < steps_.size()) dropRedoSteps();
     const auto begin = std::uint32_t(arena_.size());
     StepTarget target;
     bool first = true;
@@ -129,6 +127,33 @@ bool UndoHistory::record(std::string name, const GraphicsSet& before, const Grap
     }
     steps_.push_back({begin, std::uint32_t(arena_.size()), internName(std::move(name)), target});
     position_ = steps_.size();
+    return true;
+}
+
+void UndoHistory::dropRedoSteps() {
+    // The steps that could have been redone go, with their bytes and screens.
+    arena_.resize(steps_[position_].begin);
+    while (!screenRecords_.empty() && screenRecords_.back().step >= position_) screenRecords_.pop_back();
+    steps_.resize(position_);
+    if (clean_ && *clean_ > position_) clean_.reset();  // that state can no longer be reached
+}
+
+bool UndoHistory::record(std::string name, const GraphicsSet& before, const GraphicsSet& after, int beforeScreen,
+                         int afterScreen, ScreenListChange* list) {
+    const bool listChanged = list && list->before != list->after;
+    if (!record(name, before, after)) {
+        if (!listChanged) return false;
+        // Only the screen list changed: a step without runs.
+        if (position_ < steps_.size()) dropRedoSteps();
+        const auto at = std::uint32_t(arena_.size());
+        steps_.push_back({at, at, internName(std::move(name)), StepTarget{}});
+        position_ = steps_.size();
+    }
+    if (beforeScreen != 0 || afterScreen != 0 || listChanged) {
+        std::optional<ScreenListChange> kept;
+        if (listChanged) kept = std::move(*list);
+        screenRecords_.push_back({steps_.size() - 1, beforeScreen, afterScreen, std::move(kept)});
+    }
     return true;
 }
 
@@ -171,6 +196,31 @@ std::optional<StepTarget> UndoHistory::redo(GraphicsSet& set) {
     return step.target;
 }
 
+StepScreens UndoHistory::screensOf(std::size_t index) const {
+    StepScreens screens;
+    const auto record = std::lower_bound(screenRecords_.begin(), screenRecords_.end(), index,
+                                         [](const ScreenRecord& r, std::size_t step) { return r.step < step; });
+    if (record != screenRecords_.end() && record->step == index) {
+        screens.before = record->before;
+        screens.after = record->after;
+        if (record->list) screens.list = &*record->list;
+    }
+    const Step& step = steps_[index];
+    for (const std::uint8_t* at = arena_.data() + step.begin; at < arena_.data() + step.end; at += 4 + 2 * GetU16(at + 2))
+        if (const int offset = GetU16(at); offset >= kNameOffset && offset < kSpritePatternOffset) screens.cells = true;
+    return screens;
+}
+
+std::optional<StepScreens> UndoHistory::undoScreens() const {
+    if (!canUndo()) return std::nullopt;
+    return screensOf(position_ - 1);
+}
+
+std::optional<StepScreens> UndoHistory::redoScreens() const {
+    if (!canRedo()) return std::nullopt;
+    return screensOf(position_);
+}
+
 const std::string& UndoHistory::undoName() const { return canUndo() ? names_[steps_[position_ - 1].nameIndex] : kNoName; }
 const std::string& UndoHistory::redoName() const { return canRedo() ? names_[steps_[position_].nameIndex] : kNoName; }
 
@@ -179,6 +229,8 @@ void UndoHistory::clear() {
     steps_.shrink_to_fit();
     arena_.clear();
     arena_.shrink_to_fit();
+    screenRecords_.clear();
+    screenRecords_.shrink_to_fit();
     position_ = 0;
     clean_ = 0;
 }
@@ -186,6 +238,10 @@ void UndoHistory::clear() {
 std::size_t UndoHistory::memoryUsed() const {
     std::size_t bytes = sizeof(*this) + steps_.capacity() * sizeof(Step) + arena_.capacity();
     for (const std::string& name : names_) bytes += sizeof(name) + name.capacity();
+    bytes += screenRecords_.capacity() * sizeof(ScreenRecord);
+    for (const ScreenRecord& record : screenRecords_)
+        if (record.list)
+            for (const auto* screens : {&record.list->before, &record.list->after}) bytes += screens->capacity() * sizeof(ProjectScreen);
     return bytes;
 }
 

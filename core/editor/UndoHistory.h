@@ -1,7 +1,9 @@
 #pragma once
-// The undo history of the graphics set. A step keeps only the bytes it
-// changed (runs of old and new bytes, packed into one arena shared by all
-// steps), so a single-pixel step costs a few dozen bytes.
+// The undo history of the graphics set and the project's screens. A step
+// keeps only the bytes it changed (runs of old and new bytes, packed into one
+// arena shared by all steps), so a single-pixel step costs a few dozen bytes;
+// a step that added, removed, renamed or moved screens also keeps the screen
+// list before and after.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "model/GraphicsSet.h"
+#include "project/Project.h"
 
 namespace tavik {
 
@@ -24,6 +27,24 @@ struct StepTarget {
     std::optional<int> sprite;     // pattern or colour of one sprite only
 };
 
+// The screen list before and after a step that changed it. In both lists
+// the current screen's cells are those of the set's name table then.
+struct ScreenListChange {
+    std::vector<ProjectScreen> before, after;
+};
+
+// Which screen was current before and after a step (the set's name table
+// holds the current screen's cells), and whether the step changed cells or
+// the screen list: undoing or redoing it must first make the screen it left
+// current again.
+struct StepScreens {
+    int before = 0;
+    int after = 0;
+    bool cells = false;                      // the name table changed
+    const ScreenListChange* list = nullptr;  // the screen list changed
+    bool switches() const { return cells || list; }
+};
+
 // Whether the five tables of the two sets are equal, byte for byte.
 bool SameTables(const GraphicsSet& a, const GraphicsSet& b);
 
@@ -33,6 +54,11 @@ public:
     // false (and adds nothing) when they are equal. Drops the steps that could
     // have been redone.
     bool record(std::string name, const GraphicsSet& before, const GraphicsSet& after);
+    // The same for a step of a project: beforeScreen and afterScreen are the
+    // current screens (whose cells are the name tables of before and after);
+    // list, when given, the screen list's change, kept when the lists differ.
+    bool record(std::string name, const GraphicsSet& before, const GraphicsSet& after, int beforeScreen, int afterScreen,
+                ScreenListChange* list = nullptr);
 
     bool canUndo() const { return position_ > 0; }
     bool canRedo() const { return position_ < steps_.size(); }
@@ -44,6 +70,9 @@ public:
     // Returns what the step touched.
     std::optional<StepTarget> undo(GraphicsSet& set);
     std::optional<StepTarget> redo(GraphicsSet& set);
+    // The screens of the step the next undo or redo applies (nullopt when none).
+    std::optional<StepScreens> undoScreens() const;
+    std::optional<StepScreens> redoScreens() const;
 
     // A fresh history (New, Open, Close); the set as it is now is clean.
     void clear();
@@ -65,6 +94,16 @@ private:
         std::uint16_t nameIndex;  // in names_
         StepTarget target;
     };
+    // The screens of a step that left the first screen or changed the list;
+    // the other steps (every step of a one-screen document) keep none, so
+    // that they cost what they did before there were screens.
+    struct ScreenRecord {
+        std::size_t step;  // in steps_
+        int before, after;
+        std::optional<ScreenListChange> list;
+    };
+    StepScreens screensOf(std::size_t step) const;
+    void dropRedoSteps();
 
     void apply(const Step& step, GraphicsSet& set, bool forward) const;
     std::uint16_t internName(std::string name);
@@ -72,6 +111,7 @@ private:
     std::vector<Step> steps_;
     std::vector<std::uint8_t> arena_;  // runs: u16 offset, u16 length, old bytes, new bytes
     std::vector<std::string> names_;   // the few distinct step names
+    std::vector<ScreenRecord> screenRecords_;  // in step order
     std::size_t position_ = 0;         // steps_[0, position_) are done
     std::optional<std::size_t> clean_ = 0;
 };

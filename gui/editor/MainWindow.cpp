@@ -253,6 +253,7 @@ void MainWindow::buildMenus() {
     edit->setToolTipsVisible(true);
 
     buildViewMenu(bar);
+    buildScreensMenu(bar);
 
     QMenu* fonts = bar->addMenu(QStringLiteral("Fonts &Set"));
     fonts->setObjectName(QStringLiteral("Polices"));
@@ -342,6 +343,8 @@ void MainWindow::syncViews() {
     undo_->setText(canUndo ? QStringLiteral("&Undo ") + QString::fromStdString(session_.UndoName()) : QStringLiteral("&Undo"));
     redo_->setEnabled(history.canRedo());
     redo_->setText(history.canRedo() ? QStringLiteral("&Redo ") + QString::fromStdString(history.redoName()) : QStringLiteral("&Redo"));
+    updateTitle();
+    syncScreens();
 }
 
 void MainWindow::undo() {
@@ -377,7 +380,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::onActivated() {
     if (session_.state.FirstActivation) {
-        if (commandLineText_.toLower().endsWith(QLatin1String(".dat"))) loadCommandLineDocument(commandLineText_);
+        const QString lower = commandLineText_.toLower();
+        if (lower.endsWith(QLatin1String(".dat")) || lower.endsWith(QLatin1String(".tavik"))) loadCommandLineDocument(commandLineText_);
         session_.RefreshAll();
         session_.pasteCharacterEnabled = false;
         session_.pastePatternEnabled = false;

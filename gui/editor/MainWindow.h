@@ -21,6 +21,7 @@ class QTimer;
 namespace tavik {
 
 class ColorPickerWidget;
+class ScreensWindow;
 class SurfaceWidget;
 class SwatchWidget;
 
@@ -101,9 +102,14 @@ private:
     // about a file that ends early, or empty.
     bool readDocument(const QString& path, QString* message);
 
+    // "TAVIK", " - " and the document's path when it has one, " - " and the
+    // current screen's name for a project.
+    void updateTitle();
+
     EditorSession session_;
     SharedPaths sharedPaths_;
     QString documentPath_;
+    QString titlePath_;  // the path the title shows
     QString commandLineText_;
     QTimer* timer1_ = nullptr;
 
@@ -211,6 +217,29 @@ private:
     // or reports the refusal and keeps the document.
     void openChosenDocument(const QString& path);
     QMenu* recent_ = nullptr;
+
+    // The Screens menu and window (MainWindowScreens.cpp): every command is
+    // one undo step but the switches; the Screens window, built when first
+    // opened, lists the screens with their pictures and follows every action.
+public slots:
+    void newScreen();
+    void duplicateScreen();
+    void renameScreen();
+    void deleteScreen();
+    void moveScreenUp();
+    void moveScreenDown();
+    void previousScreen();
+    void nextScreen();
+    void showScreensWindow();
+
+public:
+    ScreensWindow* screensWindow() const { return screensWindow_; }
+
+private:
+    void buildScreensMenu(QMenuBar* bar);
+    void switchScreen(void (EditorSession::*change)());
+    void syncScreens();
+    ScreensWindow* screensWindow_ = nullptr;
 
     // The View menu (MainWindowView.cpp): the zoom of the whole window and the
     // drawing aids. A choice made in the menu is remembered (QSettings); the

@@ -4,8 +4,14 @@
 // Save As chooser is shown; when it is closed without a choice or the write
 // fails, the command stops and the document stays as it is, so that no
 // command drops unsaved work the user asked to keep. Cancel abandons the
-// command. A file is loaded only through ReadDatFile, which replaces the
-// tables only once the file has been read and accepted.
+// command. A file is loaded only through ReadDatFile or ReadProjectFile,
+// which replace the document only once the file has been read and accepted.
+//
+// A document that became a project (ScreenCommands) is saved as a project
+// file: its first Save asks for one. Save As writes either kind; a DAT file
+// of a project holds only the current screen, after a warning that names
+// what it leaves out, and the document counts as modified until it is saved
+// whole.
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QTimer>
@@ -15,6 +21,7 @@
 #include "files/DatDialogs.h"
 #include "files/DatFile.h"
 #include "files/PathRules.h"
+#include "files/ProjectFile.h"
 #include "files/RecentFiles.h"
 #include "view/MessageBoxes.h"
 
@@ -22,12 +29,7 @@ namespace tavik {
 
 namespace {
 
-const QString kPlainTitle = QStringLiteral("TAVIK");
 const QString kSaveBeforeClosing = QStringLiteral("Do you want to save the modification before closing?");
-
-QString TitleFor(const QString& path) { return QStringLiteral("TAVIK - ") + path; }
-
-QString IllegalDatFile(const std::string& refusal) { return QStringLiteral("Illegal DAT file\n") + QString::fromStdString(refusal); }
 
 // No file at path (nor at a link's target); a folder that cannot be searched
 // is another matter, told by the read's own reason.
@@ -38,29 +40,54 @@ bool IsMissing(const QString& path) {
 
 }  // namespace
 
+void MainWindow::updateTitle() {
+    QString title = QStringLiteral("TAVIK");
+    if (!titlePath_.isEmpty()) title += QStringLiteral(" - ") + titlePath_;
+    if (session_.IsProject()) title += QStringLiteral(" - ") + QString::fromStdString(session_.ScreenName());
+    setWindowTitle(title);
+}
+
 bool MainWindow::writeDocument(const QString& path) {
     std::string error;
-    if (WriteDatFile(path.toStdString(), session_.set, &error)) return true;
+    const bool project = IsProjectPath(path);
+    if (project ? WriteProjectFile(path.toStdString(), session_.WholeProject(), &error)
+                : WriteDatFile(path.toStdString(), session_.set, &error)) {
+        session_.SetProjectFile(project);
+        return true;
+    }
     ShowWarning(this, QString::fromStdString(error));
     return false;
 }
 
 bool MainWindow::readDocument(const QString& path, QString* message) {
-    const DatLoad load = ReadDatFile(path.toStdString(), session_.set);
-    if (!load.loaded) {
-        *message = IllegalDatFile(load.refusal);
-        return false;
+    std::string warning;
+    if (IsProjectPath(path)) {
+        Project project;
+        const ProjectLoad load = ReadProjectFile(path.toStdString(), project);
+        if (!load.loaded) {
+            *message = IllegalDocumentText(path, load.refusal);
+            return false;
+        }
+        session_.StartProject(project);
+    } else {
+        const DatLoad load = ReadDatFile(path.toStdString(), session_.set);
+        if (!load.loaded) {
+            *message = IllegalDocumentText(path, load.refusal);
+            return false;
+        }
+        session_.StartSingleScreen();
+        warning = load.warning;
     }
     session_.state.Modified = false;
     session_.StartFreshHistory();
     session_.RefreshAll();
     syncViews();
-    *message = QString::fromStdString(load.warning);
+    *message = QString::fromStdString(warning);
     return true;
 }
 
 bool MainWindow::saveChanges(bool explainUnchosen) {
-    if (documentPath_.isEmpty()) return saveAs(explainUnchosen);
+    if (documentPath_.isEmpty() || (session_.IsProject() && !IsProjectPath(documentPath_))) return saveAs(explainUnchosen);
     if (!session_.state.Modified) return true;
     if (!writeDocument(documentPath_)) return false;
     rememberRecent(documentPath_);
@@ -71,20 +98,35 @@ bool MainWindow::saveChanges(bool explainUnchosen) {
 }
 
 bool MainWindow::saveAs(bool explainUnchosen) {
-    if (!SaveAsDATFile(this, sharedPaths_)) {
+    if (!(session_.IsProject() ? SaveAsProjectFile(this, sharedPaths_) : SaveAsDATFile(this, sharedPaths_))) {
         if (explainUnchosen) ShowWarning(this, QStringLiteral("To save your work just select Save item in File menu"));
         return false;
     }
     const QString path = QString::fromStdString(sharedPaths_.DatPath);
+    // A DAT file of a project keeps the current screen alone.
+    const QString leftOut = IsProjectPath(path) ? QString() : QString::fromStdString(session_.DatLeavesOut());
+    if (!leftOut.isEmpty() &&
+        !AskYesNo(this, QStringLiteral("A DAT file holds the characters, the sprites and the current screen \"%1\" only: "
+                                       "%2 will not be in it.\nSave the DAT file?")
+                            .arg(QString::fromStdString(session_.ScreenName()), leftOut))) {
+        sharedPaths_.DatPath = documentPath_.toStdString();
+        return false;
+    }
     if (!writeDocument(path)) {
         sharedPaths_.DatPath = documentPath_.toStdString();
         return false;
     }
     documentPath_ = path;
     rememberRecent(path);
-    session_.state.Modified = false;
-    session_.MarkSaved();
-    setWindowTitle(TitleFor(path));
+    if (leftOut.isEmpty()) {
+        session_.state.Modified = false;
+        session_.MarkSaved();
+    } else {
+        // The document's file does not hold all of it: no state is saved.
+        session_.state.Modified = true;
+        session_.ForgetSavedState();
+    }
+    titlePath_ = path;
     syncViews();
     return true;
 }
@@ -103,8 +145,9 @@ bool MainWindow::closeAfterAsking() {
     if (!askToSave(kSaveBeforeClosing)) return false;
     documentPath_.clear();
     sharedPaths_.DatPath.clear();
-    setWindowTitle(kPlainTitle);
+    titlePath_.clear();
     ResetGraphicsSet(session_.set, session_.state);
+    session_.StartSingleScreen();
     session_.StartFreshHistory();
     session_.RefreshAll();
     // The character and pattern-table copy buffers count as empty again; the
@@ -128,7 +171,7 @@ void MainWindow::openDocument() {
         if (!askToSave(kSaveBeforeClosing)) return;
         if (!OpenDATFile(this, sharedPaths_)) return;  // closed without a choice: nothing changes
         const QString path = QString::fromStdString(sharedPaths_.DatPath);
-        if (!ContainsIgnoringCase(path.toStdString(), ".dat")) {
+        if (!IsProjectPath(path) && !ContainsIgnoringCase(path.toStdString(), ".dat")) {
             documentPath_ = path;
             return;
         }
@@ -158,7 +201,8 @@ void MainWindow::openChosenDocument(const QString& path) {
         return;
     }
     documentPath_ = path;
-    setWindowTitle(TitleFor(path));
+    titlePath_ = path;
+    updateTitle();
     rememberRecent(path);
     if (!message.isEmpty()) ShowWarning(this, message);
 }
@@ -182,7 +226,8 @@ void MainWindow::loadCommandLineDocument(const QString& path) {
     if (readDocument(path, &message)) {
         documentPath_ = path;
         sharedPaths_.DatPath = path.toStdString();
-        setWindowTitle(TitleFor(QFileInfo(path).absoluteFilePath()));  // the full path, as after Open
+        titlePath_ = QFileInfo(path).absoluteFilePath();  // the full path, as after Open
+        updateTitle();
         rememberRecent(path);
     } else if (IsMissing(path)) {
         message = QStringLiteral("File not found\n") + QFileInfo(path).absoluteFilePath();

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "editor/MainWindow.h"
+#include "editor/ScreensWindow.h"
 #include "editor/SpriteOps.h"
 #include "editor/StrokeLine.h"
 #include "files/ChooserDialog.h"
@@ -152,7 +153,8 @@ void MainWindow::setZoom(int k) {
     zoom_ = k;
     zoomBeforePanel_ = 0;  // a zoom set now stands when the sprite panel goes
     SetDialogZoom(k);
-    ApplyZoom(this, k);
+    ApplyZoom(this, k);  // the Screens window too, a child of this one
+    if (screensWindow_) screensWindow_->fitToZoom();
     setSpritePanelShown(spritePanelShown());  // the client area's fixed size, k times, and the zoom items
     layout()->activate();                      // the window takes its new size now
     if (shown && pos() != topLeft) move(topLeft);

@@ -38,7 +38,7 @@ QString UnknownOptionError(const QStringList& rest, bool afterQt) {
         else if (afterQt || argument.startsWith(QLatin1String("--")))
             what = QStringLiteral("unknown option '%1'").arg(argument);
         if (!what.isEmpty())
-            return QStringLiteral("tavik: %1; usage: tavik [--zoom K] [FILE.dat] (see tavik --help)").arg(what);
+            return QStringLiteral("tavik: %1; usage: tavik [--zoom K] [FILE.dat | FILE.tavik] (see tavik --help)").arg(what);
     }
     return {};
 }

@@ -36,6 +36,10 @@ const QString kRoot = QStringLiteral("/");
 
 bool systemFileDialogs = false;
 
+QString IllegalText(const ChooserOptions& options, const QString& refusal) {
+    return options.illegalMessage.isEmpty() ? refusal : options.illegalMessage + QLatin1Char('\n') + refusal;
+}
+
 // The desktop's file dialog in the chooser's place: a save dialog appends the
 // extension and asks the chooser's replace question (never its own), an open
 // dialog refuses what the chooser's double click refuses; either is shown
@@ -63,12 +67,12 @@ bool RunSystemFileDialog(const ChooserOptions& options, std::string& storedPath,
         if (selected.isEmpty()) continue;
         QString path = selected.front();
         if (options.hasNameBox) {
-            path = FromStd(WithExtension(ToStd(path), ToStd(options.extension)));
+            path = WithChosenExtension(options, path);
             const QFileInfo existing(path);
             if (existing.isFile() && existing.size() > 0 && !AskYesNo(parent, options.replacePrompt)) continue;
         } else if (options.refuseFile) {
             if (const QString refusal = options.refuseFile(path); !refusal.isEmpty()) {
-                ShowWarning(parent, options.illegalMessage + QLatin1Char('\n') + refusal);
+                ShowWarning(parent, IllegalText(options, refusal));
                 continue;
             }
         }
@@ -200,7 +204,7 @@ void ChooserDialog::onFileDoubleClicked(QListWidgetItem* item) {
     if (!options_.refuseFile) return;
     const QString path = fullPath(item->text());
     if (const QString refusal = options_.refuseFile(path); !refusal.isEmpty()) {
-        ShowWarning(this, options_.illegalMessage + QLatin1Char('\n') + refusal);
+        ShowWarning(this, IllegalText(options_, refusal));
         return;
     }
     choose(path);
@@ -213,7 +217,7 @@ void ChooserDialog::confirm() {
         ShowWarning(this, QStringLiteral("A file name cannot contain \"/\""));
         return;
     }
-    name = FromStd(WithExtension(ToStd(name), ToStd(options_.extension)));
+    name = WithChosenExtension(options_, name);
     nameBox_->setText(name);
     const QString path = fullPath(name);
     const QFileInfo existing(path);
@@ -263,6 +267,12 @@ ChooserOptions SaveChooserOptions(const QString& objectName, const QString& titl
     options.confirmCaption = confirmCaption;
     options.replacePrompt = replacePrompt;
     return options;
+}
+
+QString WithChosenExtension(const ChooserOptions& options, const QString& name) {
+    for (const QString& other : options.otherExtensions)
+        if (EndsWithIgnoringCase(ToStd(name), ToStd(other))) return name;
+    return FromStd(WithExtension(ToStd(name), ToStd(options.extension)));
 }
 
 void SetSystemFileDialogs(bool on) { systemFileDialogs = on; }

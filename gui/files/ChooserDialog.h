@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,13 +33,17 @@ struct ChooserOptions {
 
     // Open dialogs: a double click on a file chooses it when the check finds
     // no reason to refuse it (an empty refusal); otherwise illegalMessage is
-    // shown with the refusal as its second line and the dialog stays open.
+    // shown with the refusal as its second line (the refusal alone when
+    // illegalMessage is empty) and the dialog stays open.
     std::function<QString(const QString& path)> refuseFile;
     QString illegalMessage;
 
     // Save dialogs: "Name :", the name box and the confirm button.
     bool hasNameBox = false;
     QString extension;       // e.g. ".dat", appended when the name lacks it
+    // Other kinds the dialog saves: a name ending in one of these keeps it
+    // (its files are listed when the pattern holds them).
+    QStringList otherExtensions;
     QString confirmCaption;  // e.g. "Save"
     QString replacePrompt;   // asked before a non-empty file is chosen
 };
@@ -95,6 +100,10 @@ private:
     QListWidget* fileList_ = nullptr;
     QLineEdit* nameBox_ = nullptr;
 };
+
+// The name with the dialog's extension appended, unless it ends in that
+// extension or one of the others, in any case.
+QString WithChosenExtension(const ChooserOptions& options, const QString& name);
 
 // Whether every file dialog is the desktop's own (View > Use the System's
 // File Dialogs); off unless set.

@@ -219,13 +219,13 @@ cases=(
     "tavik-cli project nosuch  => "
     # The editor: graphics files, --zoom K (also --zoom=K), --help and
     # --version as the only argument.
-    "tavik  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
+    "tavik  => a.dat;B.DAT;n m.dat;sub;sub folder;t.tavik;-o filenames"
     "tavik -- => --zoom;--help;--version"
     "tavik a.dat -- => --zoom"
     "tavik --zoom  => 1;2;3;4"
     "tavik --zoom= => 1;2;3;4"
     "tavik --zoom=3 => 3"
-    "tavik --zoom 2  => a.dat;B.DAT;n m.dat;sub;sub folder;-o filenames"
+    "tavik --zoom 2  => a.dat;B.DAT;n m.dat;sub;sub folder;t.tavik;-o filenames"
 )
 
 for entry in "${cases[@]}"; do

@@ -178,6 +178,11 @@ TEST(MainWindowGui, MenusCarryEveryItemAndTheUsualKeys) {
         {"Annuler", "&Undo", "Ctrl+Z"},    {"Retablir", "&Redo", "Ctrl+Shift+Z, Ctrl+Y"},
         {"font1", "Font #&1", ""},         {"font6", "Font #&6", ""},         {"morefont", "&More Font", ""},
         {"savefont", "Save &Pattern As Font", ""}, {"Apropos", "&?", ""},
+        {"NouvelEcran", "&New Screen", "Ctrl+T"}, {"DupliquerEcran", "&Duplicate Screen", ""},
+        {"RenommerEcran", "&Rename Screen...", ""}, {"SupprimerEcran", "De&lete Screen", ""},
+        {"MonterEcran", "Move Screen &Up", ""}, {"DescendreEcran", "Move Screen Do&wn", ""},
+        {"EcranPrecedent", "&Previous Screen", "Ctrl+PgUp"}, {"EcranSuivant", "Ne&xt Screen", "Ctrl+PgDown"},
+        {"AfficherEcrans", "&Screens...", ""},
     };
     for (const auto& item : items) {
         QAction* action = window->findChild<QAction*>(item.name);
@@ -189,7 +194,8 @@ TEST(MainWindowGui, MenusCarryEveryItemAndTheUsualKeys) {
     }
     QStringList bar;
     for (QAction* action : window->menuBar()->actions()) bar << action->text();
-    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&View", "Fonts &Set", "&?"}));
+    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&View", "&Screens", "Fonts &Set", "&?"}));
+    EXPECT_EQ(window->findChild<QMenu*>("Ecrans")->title(), "&Screens");
     QMenu* file = window->findChild<QMenu*>("Fichier");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->title(), "&File");
@@ -215,7 +221,7 @@ TEST(MainWindowGui, MouseInputGuardFollowsTimerAndMenus) {
     EXPECT_FALSE(window->session().state.MouseInputReady);
     WaitForMouseInput(*window);
 
-    for (const char* menuName : {"Fichier", "Polices"}) {
+    for (const char* menuName : {"Fichier", "Ecrans", "Polices"}) {
         QMenu* menu = window->findChild<QMenu*>(menuName);
         menu->popup(window->mapToGlobal(QPoint(0, 0)));
         EXPECT_FALSE(window->session().state.MouseInputReady) << menuName;

@@ -151,7 +151,7 @@ TEST_F(SystemFileDialogsGui, OpenLoadsTheFileTypedIntoIt) {
                             ASSERT_NE(dialog, nullptr);
                             EXPECT_EQ(dialog->windowTitle(), "Open DAT file");
                             EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
-                            EXPECT_EQ(dialog->nameFilters(), QStringList({"*.dat"}));
+                            EXPECT_EQ(dialog->nameFilters(), QStringList({"*.dat *.tavik"}));
                             EXPECT_EQ(dialog->directory().absolutePath(), dir.path());
                             TypeIntoFileDialog("OpenDATFile", path("bogus.dat"))(modal);
                         },
@@ -235,8 +235,8 @@ TEST_F(SystemFileDialogsGui, EveryChooserBecomesTheDesktopsDialog) {
         const char* suffix;
         std::vector<ModalScript::Step> after = {};
     } cases[] = {
-        {"Ouvrir", {}, "OpenDATFile", QFileDialog::AcceptOpen, QStringLiteral("*.dat"), ""},
-        {"SauverSous", {}, "SaveAsDATFile", QFileDialog::AcceptSave, QStringLiteral("*.dat"), "dat",
+        {"Ouvrir", {}, "OpenDATFile", QFileDialog::AcceptOpen, QStringLiteral("*.dat *.tavik"), ""},
+        {"SauverSous", {}, "SaveAsDATFile", QFileDialog::AcceptSave, QStringLiteral("*.dat *.tavik"), "dat",
          {AnswerMessage("To save your work just select Save item in File menu", QMessageBox::Ok)}},
         {"ExporterC", {confirmExportOptions}, "Export2C", QFileDialog::AcceptSave, QStringLiteral("*.c"), "c"},
         {"ExporterASM", {}, "Export2ASM", QFileDialog::AcceptSave, QStringLiteral("*.asm"), "asm"},

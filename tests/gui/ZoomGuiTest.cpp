@@ -615,7 +615,7 @@ TEST(ZoomOptionGui, NamesTheFirstUnknownOption) {
             EXPECT_TRUE(error.isEmpty()) << what << ": " << error.toStdString();
             continue;
         }
-        EXPECT_EQ(error, QStringLiteral("tavik: %1; usage: tavik [--zoom K] [FILE.dat] (see tavik --help)").arg(QLatin1String(c.named)))
+        EXPECT_EQ(error, QStringLiteral("tavik: %1; usage: tavik [--zoom K] [FILE.dat | FILE.tavik] (see tavik --help)").arg(QLatin1String(c.named)))
             << what;
     }
 }
