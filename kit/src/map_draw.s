@@ -29,11 +29,11 @@ F_RB	= -13	; 2: metatiles + sub-row * width
 F_SR	= -11	; sub-row: the character row inside the map row
 F_SC	= -10	; the first window column's column inside its metatile
 F_K0	= -9	; characters the first map cell gives a row (0: all W, counted in F_NF)
-F_NF	= -8	; whole map cells after it
+F_NF	= -8	; whole map cells after it, then the loop's rounds
 F_KL	= -7	; characters of the last, partial, map cell
 F_VIS	= -6	; window columns inside the map
 F_ROWS	= -5	; window rows inside the map
-F_OUT	= -4	; 2: entry of out_block for the metatile width
+F_ENTRY	= -4	; 2: where a row enters its whole-cell loop
 F_MODE	= -2	; 0 draw, 1 row, 2 column
 F_TAIL	= -1	; column: rows below the map
 
@@ -92,18 +92,6 @@ start:
 	ld	l, a
 	push	hl
 	pop	iy
-	; out_block's entry for W characters
-	ld	a, #4
-	sub	F_W(ix)
-	ld	e, a
-	add	a, a
-	add	a, e
-	add	a, a			; 6 bytes a character
-	ld	e, a
-	ld	hl, #out_block
-	add	hl, de
-	ld	F_OUT(ix), l
-	ld	F_OUT+1(ix), h
 	pop	de			; DE = x
 	ld	c, 8(ix)
 	ld	b, 9(ix)		; BC = y
@@ -453,12 +441,70 @@ place:
 	ld	F_NF(ix), l
 	ld	a, F_SC(ix)		; a whole first map cell is one of them
 	or	a
-	ret	nz
+	jr	nz, loop_setup
 	ld	a, F_K0(ix)
 	cp	F_W(ix)
-	ret	nz
+	jr	nz, loop_setup
 	ld	F_K0(ix), #0
 	inc	F_NF(ix)
+; The whole-cell loop of a row: F_NF becomes its rounds, F_ENTRY where a
+; row enters it (the first map cell when it runs to its right edge, at its
+; column F_SC, is the loop's first).
+loop_setup:
+	ld	a, F_W(ix)
+	sub	F_SC(ix)
+	sub	F_K0(ix)
+	ld	e, #0			; E = the character the loop starts at
+	jr	nz, 1$
+	ld	e, F_SC(ix)
+	inc	F_NF(ix)
+1$:	ld	a, F_NF(ix)		; cells in the loop
+	or	a
+	ret	z
+	ld	d, a
+	ld	bc, #0x0203		; map cells a round: 4 (W = 1), 2 (W = 2), 1
+	ld	a, F_W(ix)
+	dec	a
+	jr	z, 2$
+	ld	bc, #0x0101
+	dec	a
+	jr	z, 2$
+	ld	bc, #0x0000
+2$:	ld	a, d			; rounds: cells / 2^B rounded up
+	add	a, c
+	inc	b
+	jr	4$
+3$:	srl	a
+4$:	djnz	3$
+	ld	F_NF(ix), a
+	xor	a			; the first round starts at its copy -cells mod 2^B
+	sub	d
+	and	c
+	ld	h, a
+	ld	a, e
+	ld	b, F_W(ix)
+5$:	add	a, h
+	djnz	5$
+	ld	l, a			; the entry's number in the size's four
+	ld	a, F_W(ix)
+	dec	a
+	add	a, a
+	add	a, a
+	add	a, F_H(ix)
+	dec	a
+	add	a, a
+	add	a, a
+	add	a, l
+	add	a, a
+	ld	e, a
+	ld	d, #0
+	ld	hl, #loop_table
+	add	hl, de
+	ld	a, (hl)
+	inc	hl
+	ld	h, (hl)
+	ld	F_ENTRY(ix), a
+	ld	F_ENTRY+1(ix), h
 	ret
 
 ; A = min(HL, A), or 0 when HL came out negative (carry set).
@@ -562,25 +608,38 @@ put_row:
 	ld	d, F_CELLS+1(ix)
 	ld	c, F_RB(ix)
 	ld	b, F_RB+1(ix)
+	ld	a, F_NF(ix)
+	or	a
+	jr	z, short_row
+	ex	af, af'			; A' = the loop's rounds
+	ld	hl, #row_rest
+	push	hl
+	ld	l, F_ENTRY(ix)
+	ld	h, F_ENTRY+1(ix)
+	push	hl
 	ld	a, F_K0(ix)
 	or	a
-	jr	z, 2$			; the row starts on a map cell's left edge
+	ret	z			; into the loop at a map cell's left edge
+	call	cell_pointer		; the first map cell from column F_SC
+	ld	a, F_SC(ix)
+	add	a, l
+	ld	l, a
+	ret	nc			; into the loop at that character, no carry
+	inc	h
+	or	a
+	ret
+row_rest:
+	ld	a, F_KL(ix)
+	or	a
+	ret	z
+	jr	partial			; the last map cell's first A characters
+short_row:				; the window ends inside the first map cell
 	ld	a, c
 	add	a, F_SC(ix)
 	ld	c, a
 	jr	nc, 1$
 	inc	b
 1$:	ld	a, F_K0(ix)
-	call	partial
-	ld	c, F_RB(ix)
-	ld	b, F_RB+1(ix)
-2$:	ld	a, F_NF(ix)
-	or	a
-	call	nz, whole_cells
-	ld	a, F_KL(ix)
-	or	a
-	ret	z
-	; the last map cell's first A characters
 
 ; A characters (1 to 4) from the map cell at DE (DE moves on), BC = where
 ; its metatile's row starts for metatile 0.
@@ -609,47 +668,635 @@ cell_pointer:
 1$:	pop	ix
 	ret
 
-; A whole map cells (1 to 32) from DE, BC = metatiles + sub-row * W: for
-; each, IY multiplies and adds, then out_block writes W characters.
-whole_cells:
-	push	ix
+; The whole-cell loops, one for each metatile size: from the map cells at
+; DE, BC = metatiles + sub-row * W, A' rounds of 4 (W = 1), 2 (W = 2) or 1
+; map cells, W characters each; entered at a map cell's start or, HL set,
+; at one of its characters (loop_table: for each size, the entries of
+; round copy c, character j, at c * W + j). DE moves on; keeps BC.
+loop_table:
+	.dw	ml11_c0, ml11_c1, ml11_c2, ml11_c3
+	.dw	ml12_c0, ml12_c1, ml12_c2, ml12_c3
+	.dw	ml13_c0, ml13_c1, ml13_c2, ml13_c3
+	.dw	ml14_c0, ml14_c1, ml14_c2, ml14_c3
+	.dw	ml21_c0, ml21_c0j1, ml21_c1, ml21_c1j1
+	.dw	ml22_c0, ml22_c0j1, ml22_c1, ml22_c1j1
+	.dw	ml23_c0, ml23_c0j1, ml23_c1, ml23_c1j1
+	.dw	ml24_c0, ml24_c0j1, ml24_c1, ml24_c1j1
+	.dw	ml31_c0, ml31_c0j1, ml31_c0j2, 0
+	.dw	ml32_c0, ml32_c0j1, ml32_c0j2, 0
+	.dw	ml33_c0, ml33_c0j1, ml33_c0j2, 0
+	.dw	ml34_c0, ml34_c0j1, ml34_c0j2, 0
+	.dw	ml41_c0, ml41_c0j1, ml41_c0j2, ml41_c0j3
+	.dw	ml42_c0, ml42_c0j1, ml42_c0j2, ml42_c0j3
+	.dw	ml43_c0, ml43_c0j1, ml43_c0j2, ml43_c0j3
+	.dw	ml44_c0, ml44_c0j1, ml44_c0j2, ml44_c0j3
+ml11_top:
 	ex	af, af'
-	ld	l, F_OUT(ix)
-	ld	h, F_OUT+1(ix)
-	push	hl
-	pop	ix
-	jr	next_cell
-out_block:				; 32 T-states a character
+ml11_c0:
+	ld	a, (de)
+	inc	de
+	add	a, c
+	ld	l, a
+	adc	a, b
+	sub	l
+	ld	h, a
 	ld	a, (hl)
-	inc	hl
 	out	(VDP_DATA), a
-	nop
-	nop
+ml11_c1:
+	ld	a, (de)
+	inc	de
+	add	a, c
+	ld	l, a
+	adc	a, b
+	sub	l
+	ld	h, a
 	ld	a, (hl)
-	inc	hl
 	out	(VDP_DATA), a
-	nop
-	nop
+ml11_c2:
+	ld	a, (de)
+	inc	de
+	add	a, c
+	ld	l, a
+	adc	a, b
+	sub	l
+	ld	h, a
 	ld	a, (hl)
-	inc	hl
 	out	(VDP_DATA), a
-	nop
-	nop
+ml11_c3:
+	ld	a, (de)
+	inc	de
+	add	a, c
+	ld	l, a
+	adc	a, b
+	sub	l
+	ld	h, a
 	ld	a, (hl)
-	inc	hl
-	out	(VDP_DATA), a		; the gap after it: the next map cell
+	out	(VDP_DATA), a
 	ex	af, af'
 	dec	a
-	jr	z, cells_done
+	jp	nz, ml11_top
+	ret
+ml12_top:
 	ex	af, af'
-next_cell:
+ml12_c0:
 	ld	a, (de)
 	inc	de
 	ld	l, a
 	ld	h, #0
-	jp	(iy)
-cells_done:
-	pop	ix
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml12_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml12_c2:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml12_c3:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml12_top
+	ret
+ml13_top:
+	ex	af, af'
+ml13_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml13_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml13_c2:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml13_c3:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml13_top
+	ret
+ml14_top:
+	ex	af, af'
+ml14_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml14_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml14_c2:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml14_c3:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml14_top
+	ret
+ml21_top:
+	ex	af, af'
+ml21_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml21_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+ml21_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml21_c1j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml21_top
+	ret
+ml22_top:
+	ex	af, af'
+ml22_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml22_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+ml22_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml22_c1j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml22_top
+	ret
+ml23_top:
+	ex	af, af'
+ml23_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml23_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+ml23_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml23_c1j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml23_top
+	ret
+ml24_top:
+	ex	af, af'
+ml24_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml24_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+ml24_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml24_c1j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml24_top
+	ret
+ml31_top:
+	ex	af, af'
+ml31_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml31_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml31_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml31_top
+	ret
+ml32_top:
+	ex	af, af'
+ml32_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml32_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml32_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml32_top
+	ret
+ml33_top:
+	ex	af, af'
+ml33_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml33_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml33_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml33_top
+	ret
+ml34_top:
+	ex	af, af'
+ml34_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml34_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml34_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml34_top
+	ret
+ml41_top:
+	ex	af, af'
+ml41_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml41_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml41_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml41_c0j3:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml41_top
+	ret
+ml42_top:
+	ex	af, af'
+ml42_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml42_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml42_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml42_c0j3:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml42_top
+	ret
+ml43_top:
+	ex	af, af'
+ml43_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml43_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml43_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml43_c0j3:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml43_top
+	ret
+ml44_top:
+	ex	af, af'
+ml44_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml44_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml44_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml44_c0j3:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml44_top
 	ret
 
 ; HL = BC + HL * W * H, with HL = A = a metatile number; then on at IX.
