@@ -182,13 +182,42 @@ draw:
 	ld	a, F_ROWS(ix)
 	or	a
 	jr	z, 2$
-1$:	call	put_row
+	ld	e, F_CELLS(ix)
+	ld	d, F_CELLS+1(ix)
+	ld	c, F_RB(ix)
+	ld	b, F_RB+1(ix)
+1$:	push	de
+	push	bc
+	call	put_row_at
 	ld	a, #32
 	sub	F_VIS(ix)		; right of the map
 	call	nz, zeros_a
-	call	next_row
+	pop	bc
+	pop	de
 	dec	F_ROWS(ix)
-	jr	nz, 1$
+	jr	z, 2$
+	ld	a, F_SR(ix)		; the next sub-row
+	inc	a
+	cp	F_H(ix)
+	jr	z, 3$
+	ld	F_SR(ix), a
+	ld	a, c
+	add	a, F_W(ix)
+	ld	c, a
+	jr	nc, 1$
+	inc	b
+	jr	1$
+3$:	xor	a			; or the next map row
+	ld	F_SR(ix), a
+	ld	c, F_TILES(ix)
+	ld	b, F_TILES+1(ix)
+	ld	a, e
+	add	a, F_MW(ix)
+	ld	e, a
+	ld	a, d
+	adc	a, F_MW+1(ix)
+	ld	d, a
+	jr	1$
 2$:	pop	hl
 	call	zeros
 	jp	leave
@@ -245,46 +274,23 @@ column:
 	ld	h, F_CELLS+1(ix)	; HL' = the map cell
 	ld	e, F_MW(ix)
 	ld	d, F_MW+1(ix)		; DE' = the map's width
-	exx
-	push	ix
-	ld	a, F_TILES(ix)
+	ld	a, (hl)
+	add	hl, de
+	push	hl
+	call	cell_times
+	ex	(sp), hl
+	ld	a, F_TILES(ix)		; BC' = the other map cells' metatile row
 	add	a, F_SC(ix)
-	ld	l, a
+	ld	c, a
 	ld	a, F_TILES+1(ix)
 	adc	a, #0
-	ld	h, a
-	push	hl			; where the other map cells' metatile rows start
-	ld	b, F_H(ix)
+	ld	b, a
+	exx
+	pop	hl			; HL = the character
 	ld	c, F_W(ix)
-	push	bc
-	ld	a, b
+	ld	a, F_H(ix)
 	sub	F_SR(ix)
 	ld	b, a			; the first map cell's rows
-	ld	ix, #col_pointer
-	call	col_cell
-	pop	bc			; B = H, C = W
-	exx
-	pop	bc
-	exx
-	push	bc
-	jr	z, 2$
-1$:	call	col_cell
-	pop	bc
-	push	bc
-	jr	nz, 1$
-2$:	pop	bc
-	pop	ix
-	exx
-	pop	hl
-	pop	de
-	pop	bc
-	exx
-	jr	col_tail
-
-; Up to B rows (C = W) of the map cell at HL' from the metatile row BC',
-; at name table address DE (moved on); HL' moves to the map cell below,
-; A' = rows left counts them. Z when none are left.
-col_cell:
 	ex	af, af'
 	sub	b
 	jr	nc, 1$
@@ -292,17 +298,9 @@ col_cell:
 	ld	b, a
 	xor	a
 1$:	ex	af, af'
-	exx
-	ld	a, (hl)
-	add	hl, de
-	push	hl
-	ld	l, a
-	ld	h, #0
-	jp	(iy)
-col_pointer:
-	ex	(sp), hl
-	exx
-	pop	hl			; HL = the character
+; B rows (C = W) from the character at HL, at name table address DE; then
+; the map cell at HL' below, from the metatile row BC' (DE' = the map's
+; width), while A' rows are left.
 col_char:
 	ld	a, e
 	out	(VDP_CTRL), a
@@ -322,11 +320,29 @@ col_char:
 	inc	h
 3$:	djnz	col_char
 	ex	af, af'
-	ld	h, a
-	ex	af, af'
-	ld	a, h
 	or	a
-	ret
+	jr	z, 5$
+	ld	b, F_H(ix)
+	sub	b
+	jr	nc, 4$
+	add	a, b
+	ld	b, a
+	xor	a
+4$:	ex	af, af'
+	exx
+	ld	a, (hl)
+	add	hl, de
+	push	hl
+	call	cell_times
+	ex	(sp), hl
+	exx
+	pop	hl
+	jp	col_char
+5$:	exx
+	pop	hl
+	pop	de
+	pop	bc
+	exx
 
 col_tail:
 	ld	b, F_TAIL(ix)
@@ -574,40 +590,13 @@ multiply:
 	rl	b
 	jr	1$
 
-; The next character row of the window: the next sub-row, or the next map row.
-next_row:
-	ld	a, F_SR(ix)
-	inc	a
-	cp	F_H(ix)
-	jr	z, next_band
-	ld	F_SR(ix), a
-	ld	a, F_RB(ix)
-	add	a, F_W(ix)
-	ld	F_RB(ix), a
-	ret	nc
-	inc	F_RB+1(ix)
-	ret
-next_band:
-	xor	a
-	ld	F_SR(ix), a
-	ld	a, F_TILES(ix)
-	ld	F_RB(ix), a
-	ld	a, F_TILES+1(ix)
-	ld	F_RB+1(ix), a
-	ld	a, F_CELLS(ix)
-	add	a, F_MW(ix)
-	ld	F_CELLS(ix), a
-	ld	a, F_CELLS+1(ix)
-	adc	a, F_MW+1(ix)
-	ld	F_CELLS+1(ix), a
-	ret
-
 ; ---- a row's characters inside the map, at the current address ----
 put_row:
 	ld	e, F_CELLS(ix)
 	ld	d, F_CELLS+1(ix)
 	ld	c, F_RB(ix)
 	ld	b, F_RB+1(ix)
+put_row_at:				; DE, BC given
 	ld	a, F_NF(ix)
 	or	a
 	jr	z, short_row
@@ -656,17 +645,15 @@ partial:
 	pop	bc
 	ret
 
-; HL = BC + W * H * the metatile number at DE; DE moves on.
+; HL = BC + W * H * the metatile number at DE; DE moves on (cell_times:
+; the number in A).
 cell_pointer:
-	push	ix
-	ld	ix, #1$
 	ld	a, (de)
 	inc	de
+cell_times:
 	ld	l, a
 	ld	h, #0
 	jp	(iy)
-1$:	pop	ix
-	ret
 
 ; The whole-cell loops, one for each metatile size: from the map cells at
 ; DE, BC = metatiles + sub-row * W, A' rounds of 4 (W = 1), 2 (W = 2) or 1
@@ -1299,7 +1286,7 @@ ml44_c0j3:
 	jp	nz, ml44_top
 	ret
 
-; HL = BC + HL * W * H, with HL = A = a metatile number; then on at IX.
+; HL = BC + HL * W * H, with HL = A = a metatile number.
 times_table:
 	.dw	times_1, times_2, times_3, times_4
 	.dw	times_2, times_4, times_6, times_8
@@ -1315,7 +1302,7 @@ times_2:
 	add	hl, hl
 times_1:
 	add	hl, bc
-	jp	(ix)
+	ret
 times_12:
 	add	hl, hl
 	add	a, l			; 3n = 2n + n (2n at most 510)
@@ -1326,7 +1313,7 @@ times_12:
 	add	hl, hl
 	add	hl, hl
 	add	hl, bc
-	jp	(ix)
+	ret
 times_6:
 	add	hl, hl
 	add	a, l
@@ -1336,7 +1323,7 @@ times_6:
 	ld	h, a
 	add	hl, hl
 	add	hl, bc
-	jp	(ix)
+	ret
 times_9:
 	add	hl, hl
 	add	hl, hl
@@ -1348,4 +1335,4 @@ times_3:				; and 9n = 8n + n
 	sub	l
 	ld	h, a
 	add	hl, bc
-	jp	(ix)
+	ret
