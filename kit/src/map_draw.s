@@ -438,69 +438,81 @@ place:
 3$:	djnz	2$
 	ld	F_RB(ix), l
 	ld	F_RB+1(ix), h
-	; a row: K0 characters from the first map cell (none when it is whole),
-	; NF whole cells, KL more
+	ld	a, F_MODE(ix)
+	cp	#2
+	ret	z			; a column needs no more
+row_setup:
+	; a row: K0 characters of the first map cell when the window starts
+	; inside one (and all it shows of it when the row ends there too: then
+	; F_NF = 0), the whole-cell loop's F_NF rounds from F_ENTRY, then F_KL
+	; characters of a last map cell
 	ld	a, F_W(ix)
+	ld	c, a			; C = W
 	sub	F_SC(ix)
-	cp	F_VIS(ix)
-	jr	c, 4$
-	ld	a, F_VIS(ix)
-4$:	ld	F_K0(ix), a
-	ld	b, a
+	ld	b, a			; B = the first map cell's characters
 	ld	a, F_VIS(ix)
 	sub	b
-	ld	l, a
-	ld	h, #0
-	ld	c, F_W(ix)
-	call	divide
-	ld	F_KL(ix), a
-	ld	F_NF(ix), l
-	ld	a, F_SC(ix)		; a whole first map cell is one of them
-	or	a
-	jr	nz, loop_setup
-	ld	a, F_K0(ix)
-	cp	F_W(ix)
-	jr	nz, loop_setup
-	ld	F_K0(ix), #0
-	inc	F_NF(ix)
-; The whole-cell loop of a row: F_NF becomes its rounds, F_ENTRY where a
-; row enters it (the first map cell when it runs to its right edge, at its
-; column F_SC, is the loop's first).
-loop_setup:
-	ld	a, F_W(ix)
-	sub	F_SC(ix)
-	sub	F_K0(ix)
-	ld	e, #0			; E = the character the loop starts at
-	jr	nz, 1$
-	ld	e, F_SC(ix)
-	inc	F_NF(ix)
-1$:	ld	a, F_NF(ix)		; cells in the loop
-	or	a
-	ret	z
-	ld	d, a
-	ld	bc, #0x0203		; map cells a round: 4 (W = 1), 2 (W = 2), 1
-	ld	a, F_W(ix)
-	dec	a
-	jr	z, 2$
-	ld	bc, #0x0101
-	dec	a
-	jr	z, 2$
-	ld	bc, #0x0000
-2$:	ld	a, d			; rounds: cells / 2^B rounded up
-	add	a, c
-	inc	b
-	jr	4$
-3$:	srl	a
-4$:	djnz	3$
+	jr	nc, 1$
+	add	a, b
+	ld	F_K0(ix), a		; the row ends inside the first map cell
+	xor	a
 	ld	F_NF(ix), a
-	xor	a			; the first round starts at its copy -cells mod 2^B
-	sub	d
+	ret
+1$:	ld	e, a			; E = characters after the first map cell
+	ld	a, F_SC(ix)
+	or	a
+	jr	z, 2$
+	ld	a, b
+2$:	ld	F_K0(ix), a
+	ld	a, c
+	cp	#3
+	jr	z, 5$
+	ld	a, e			; W = 1, 2, 4: D = E / W, A = E mod W
+	ld	d, a
+	srl	c
+	jr	z, 4$
+3$:	srl	d
+	dec	c
+	jr	nz, 3$
+4$:	ld	c, F_W(ix)
+	dec	c
 	and	c
-	ld	h, a
-	ld	a, e
-	ld	b, F_W(ix)
-5$:	add	a, h
-	djnz	5$
+	jr	6$
+5$:	ld	a, e			; W = 3
+	ld	d, #-1
+7$:	inc	d
+	sub	c
+	jr	nc, 7$
+	add	a, c
+6$:	ld	F_KL(ix), a
+	inc	d			; D = map cells in the loop
+	ld	b, d			; B = rounds, C = the first round's copy * W
+	ld	c, #0
+	ld	a, F_W(ix)
+	cp	#2
+	jr	z, 8$
+	jr	nc, 9$
+	ld	a, d			; W = 1: 4 map cells a round
+	add	a, #3
+	srl	a
+	srl	a
+	ld	b, a
+	xor	a
+	sub	d
+	and	#3
+	ld	c, a
+	jr	9$
+8$:	ld	a, d			; W = 2: 2 map cells a round
+	inc	a
+	srl	a
+	ld	b, a
+	ld	a, d
+	and	#1
+	add	a, a
+	ld	c, a
+9$:	ld	F_NF(ix), b
+	ld	a, c
+	add	a, F_SC(ix)
 	ld	l, a			; the entry's number in the size's four
 	ld	a, F_W(ix)
 	dec	a
