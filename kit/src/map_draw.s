@@ -629,32 +629,27 @@ put_row_at:				; DE, BC given
 	inc	h
 	or	a
 	ret
-row_rest:
+row_rest:				; the last map cell's first F_KL characters
 	ld	a, F_KL(ix)
 	or	a
 	ret	z
-	jr	partial			; the last map cell's first A characters
-short_row:				; the window ends inside the first map cell
+	call	cell_pointer
+	ld	b, F_KL(ix)
+	jr	chars
+short_row:				; the row ends inside the first map cell
 	ld	a, c
 	add	a, F_SC(ix)
 	ld	c, a
 	jr	nc, 1$
 	inc	b
-1$:	ld	a, F_K0(ix)
-
-; A characters (1 to 4) from the map cell at DE (DE moves on), BC = where
-; its metatile's row starts for metatile 0.
-partial:
-	push	af
-	call	cell_pointer
-	pop	af
-	push	bc
-	ld	b, a
-1$:	ld	a, (hl)
+1$:	call	cell_pointer
+	ld	b, F_K0(ix)
+; B characters (1 to 3) from HL.
+chars:
+	ld	a, (hl)
 	inc	hl
 	out	(VDP_DATA), a		; 37 T-states a character
-	djnz	1$
-	pop	bc
+	djnz	chars
 	ret
 
 ; HL = BC + W * H * the metatile number at DE; DE moves on (cell_times:
