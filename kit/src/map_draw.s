@@ -4,8 +4,8 @@
 ; void tavik_map_column(const tavik_map *map, unsigned x, unsigned y, byte column) __sdcccall(1)
 ; HL = map, DE = x, y (then row or column) on the stack (removed here).
 ; The window's character (c, r) is the map's character (x + c, y + r),
-; character 0 past the map's right or bottom edge. Uses a 27-byte frame on
-; the stack (52 bytes of stack in all, the return address included).
+; character 0 past the map's right or bottom edge. Uses a 23-byte frame on
+; the stack (45 bytes of stack in all, the return address included).
 ; Changes AF, BC, DE, HL; keeps IX, IY and AF' (used inside).
 	.module tavik_map_draw
 	.include "tavik_ports.s"
@@ -15,16 +15,14 @@
 	.area	_CODE
 
 ; The frame, below IX (IX + 8: y, IX + 10: row or column).
-F_SIZE	= 27
-F_CELLS	= -27	; 2: the map's cells, then those of the current map row
-		;    from the window's first map column
-F_MW	= -25	; 2: map width in map cells
-F_MH	= -23	; 2: map height
-F_TILES	= -21	; 2: metatiles
-F_W	= -19	; metatile width
-F_H	= -18	; metatile height (the 10 bytes of tavik_map)
-F_CW	= -17	; 2: map width in characters
-F_CH	= -15	; 2: map height in characters
+F_SIZE	= 23
+F_CELLS	= -23	; 2: the map's cells, then those of the window's first
+		;    row from its first map column
+F_MW	= -21	; 2: map width in map cells
+F_MH	= -19	; 2: map height
+F_TILES	= -17	; 2: metatiles
+F_W	= -15	; metatile width
+F_H	= -14	; metatile height (the 10 bytes of tavik_map)
 F_RB	= -13	; 2: metatiles + sub-row * width
 F_SR	= -11	; sub-row: the character row inside the map row
 F_SC	= -10	; the first window column's column inside its metatile
@@ -62,18 +60,6 @@ start:
 	pop	de
 	ld	bc, #10
 	ldir				; the map's fields
-	ld	l, F_MW(ix)
-	ld	h, F_MW+1(ix)
-	ld	a, F_W(ix)
-	call	times_a
-	ld	F_CW(ix), l
-	ld	F_CW+1(ix), h
-	ld	l, F_MH(ix)
-	ld	h, F_MH+1(ix)
-	ld	a, F_H(ix)
-	call	times_a
-	ld	F_CH(ix), l
-	ld	F_CH+1(ix), h
 	; IY = the multiplication for W x H
 	ld	a, F_W(ix)
 	dec	a
@@ -93,39 +79,62 @@ start:
 	push	hl
 	pop	iy
 	pop	de			; DE = x
-	ld	c, 8(ix)
-	ld	b, 9(ix)		; BC = y
-	ld	a, F_MODE(ix)
-	dec	a
-	jr	z, row_origin
-	dec	a
-	jr	nz, origin_done
-	; column: the window column starts at x + column, unless x is past the map
-	ld	l, F_CW(ix)
-	ld	h, F_CW+1(ix)
+window:
+	; the window's columns inside the map: min(32, W * MW - x), none when
+	; x is past it; a column's window column is x + column
+	ld	l, F_MW(ix)
+	ld	h, F_MW+1(ix)
+	ld	a, F_W(ix)
+	call	times_a
 	or	a
 	sbc	hl, de
-	jr	c, origin_done
-	jr	z, origin_done
-	ld	a, 10(ix)
-	add	a, e
-	ld	e, a
-	jr	nc, origin_done
-	inc	d
-	jr	origin_done
-row_origin:
-	ld	l, F_CH(ix)
-	ld	h, F_CH+1(ix)
+	jr	c, 2$
+	jr	z, 2$
+	ld	a, F_MODE(ix)
+	bit	1, a			; keeps the carry clear
+	jr	z, 1$
+	ld	c, 10(ix)
+	ld	b, #0
+	ex	de, hl
+	add	hl, bc
+	ex	de, hl
 	or	a
 	sbc	hl, bc
-	jr	c, origin_done
-	jr	z, origin_done
-	ld	a, 10(ix)
-	add	a, c
-	ld	c, a
-	jr	nc, origin_done
-	inc	b
-origin_done:
+1$:	ld	a, #32
+	call	clamp
+	jr	3$
+2$:	xor	a
+3$:	ld	F_VIS(ix), a
+	push	de
+	; the rows likewise, from y (a row's window row is y + row)
+	ld	e, 8(ix)
+	ld	d, 9(ix)
+	ld	l, F_MH(ix)
+	ld	h, F_MH+1(ix)
+	ld	a, F_H(ix)
+	call	times_a
+	or	a
+	sbc	hl, de
+	jr	c, 5$
+	jr	z, 5$
+	ld	a, F_MODE(ix)
+	dec	a
+	jr	nz, 4$
+	ld	c, 10(ix)
+	ld	b, #0
+	ex	de, hl
+	add	hl, bc
+	ex	de, hl
+	or	a
+	sbc	hl, bc
+4$:	ld	a, #24
+	call	clamp
+	jr	6$
+5$:	xor	a
+6$:	ld	F_ROWS(ix), a
+	ld	b, d
+	ld	c, e			; BC = y
+	pop	de			; DE = x
 	call	place
 	ld	a, F_MODE(ix)
 	or	a
@@ -134,6 +143,7 @@ origin_done:
 	jp	nz, column
 
 ; ---- one row: name table row 'row' ----
+one_row:
 	ld	a, F_ROWS(ix)
 	or	a
 	jr	z, 1$
@@ -378,23 +388,9 @@ leave:
 	ret
 
 ; ---- the window's origin ----
-; DE = X, BC = Y: the window columns and rows inside the map; when any,
-; where its first row starts.
+; DE = X, BC = Y, F_VIS and F_ROWS the window's columns and rows inside
+; the map: when there are both, where its first row starts.
 place:
-	ld	l, F_CW(ix)
-	ld	h, F_CW+1(ix)
-	or	a
-	sbc	hl, de
-	ld	a, #32
-	call	clamp
-	ld	F_VIS(ix), a
-	ld	l, F_CH(ix)
-	ld	h, F_CH+1(ix)
-	or	a
-	sbc	hl, bc
-	ld	a, #24
-	call	clamp
-	ld	F_ROWS(ix), a
 	ld	a, F_VIS(ix)
 	or	a
 	jr	nz, 1$
@@ -548,13 +544,13 @@ clamp:
 2$:	xor	a
 	ret
 
-; HL = HL * A, A = 1 to 4. Changes DE.
+; HL = HL * A, A = 1 to 4. Changes BC.
 times_a:
-	ld	d, h
-	ld	e, l
+	ld	b, h
+	ld	c, l
 1$:	dec	a
 	ret	z
-	add	hl, de
+	add	hl, bc
 	jr	1$
 
 ; HL = HL / C, A = HL mod C (C = 1 to 4). Changes BC.

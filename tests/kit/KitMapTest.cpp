@@ -339,9 +339,9 @@ TEST(KitMapRegisters, StackAsDocumented) {
         ASSERT_TRUE(m.call(run.symbol(routine)));
         int used = 96;
         while (used > 0 && m.read(std::uint16_t(top - used)) == 0xE7) --used;
-        EXPECT_LE(used, 52);
+        EXPECT_LE(used, 45);
 
-        EXPECT_GE(used, 40);  // the frame is there: the measure works
+        EXPECT_GE(used, 35);  // the frame is there: the measure works
         m.setReg(Reg::SP, std::uint16_t(top + 3));
     }
 }
