@@ -26,8 +26,10 @@ F_H	= -14	; metatile height (the 10 bytes of tavik_map)
 F_RB	= -13	; 2: metatiles + sub-row * width
 F_SR	= -11	; sub-row: the character row inside the map row
 F_SC	= -10	; the first window column's column inside its metatile
-F_K0	= -9	; characters the first map cell gives a row (0: all W, counted in F_NF)
-F_NF	= -8	; whole map cells after it, then the loop's rounds
+F_K0	= -9	; characters of the first map cell when the window starts
+		;    inside one (0 when on its left edge)
+F_NF	= -8	; rounds of the whole-cell loop (0: the row ends inside
+		;    its first map cell)
 F_KL	= -7	; characters of the last, partial, map cell
 F_VIS	= -6	; window columns inside the map
 F_ROWS	= -5	; window rows inside the map
