@@ -67,7 +67,7 @@ typedef struct tavik_map {
 
 /* Writes the 32 x 24 character window of the map whose top-left is map
    character (x, y) into the name table (TAVIK_VRAM_NAME); past the map's
-   right or bottom edge the window shows character 0. Uses 52 bytes of stack
+   right or bottom edge the window shows character 0. Uses 45 bytes of stack
    (the return address included) and keeps AF'; must not be called from an
    interrupt handler that may have interrupted a call of another tavik_map
    routine. */

@@ -4,8 +4,8 @@
 ; void tavik_map_column(const tavik_map *map, unsigned x, unsigned y, byte column) __sdcccall(1)
 ; HL = map, DE = x, y (then row or column) on the stack (removed here).
 ; The window's character (c, r) is the map's character (x + c, y + r),
-; character 0 past the map's right or bottom edge. Uses a 27-byte frame on
-; the stack (52 bytes of stack in all, the return address included).
+; character 0 past the map's right or bottom edge. Uses a 23-byte frame on
+; the stack (45 bytes of stack in all, the return address included).
 ; Changes AF, BC, DE, HL; keeps IX, IY and AF' (used inside).
 	.module tavik_map_draw
 	.include "tavik_ports.s"
@@ -15,25 +15,25 @@
 	.area	_CODE
 
 ; The frame, below IX (IX + 8: y, IX + 10: row or column).
-F_SIZE	= 27
-F_CELLS	= -27	; 2: the map's cells, then those of the current map row
-		;    from the window's first map column
-F_MW	= -25	; 2: map width in map cells
-F_MH	= -23	; 2: map height
-F_TILES	= -21	; 2: metatiles
-F_W	= -19	; metatile width
-F_H	= -18	; metatile height (the 10 bytes of tavik_map)
-F_CW	= -17	; 2: map width in characters
-F_CH	= -15	; 2: map height in characters
+F_SIZE	= 23
+F_CELLS	= -23	; 2: the map's cells, then those of the window's first
+		;    row from its first map column
+F_MW	= -21	; 2: map width in map cells
+F_MH	= -19	; 2: map height
+F_TILES	= -17	; 2: metatiles
+F_W	= -15	; metatile width
+F_H	= -14	; metatile height (the 10 bytes of tavik_map)
 F_RB	= -13	; 2: metatiles + sub-row * width
 F_SR	= -11	; sub-row: the character row inside the map row
 F_SC	= -10	; the first window column's column inside its metatile
-F_K0	= -9	; characters the first map cell gives a row (0: all W, counted in F_NF)
-F_NF	= -8	; whole map cells after it
+F_K0	= -9	; characters of the first map cell when the window starts
+		;    inside one (0 when on its left edge)
+F_NF	= -8	; rounds of the whole-cell loop (0: the row ends inside
+		;    its first map cell)
 F_KL	= -7	; characters of the last, partial, map cell
 F_VIS	= -6	; window columns inside the map
 F_ROWS	= -5	; window rows inside the map
-F_OUT	= -4	; 2: entry of out_block for the metatile width
+F_ENTRY	= -4	; 2: where a row enters its whole-cell loop
 F_MODE	= -2	; 0 draw, 1 row, 2 column
 F_TAIL	= -1	; column: rows below the map
 
@@ -62,18 +62,6 @@ start:
 	pop	de
 	ld	bc, #10
 	ldir				; the map's fields
-	ld	l, F_MW(ix)
-	ld	h, F_MW+1(ix)
-	ld	a, F_W(ix)
-	call	times_a
-	ld	F_CW(ix), l
-	ld	F_CW+1(ix), h
-	ld	l, F_MH(ix)
-	ld	h, F_MH+1(ix)
-	ld	a, F_H(ix)
-	call	times_a
-	ld	F_CH(ix), l
-	ld	F_CH+1(ix), h
 	; IY = the multiplication for W x H
 	ld	a, F_W(ix)
 	dec	a
@@ -92,52 +80,63 @@ start:
 	ld	l, a
 	push	hl
 	pop	iy
-	; out_block's entry for W characters
-	ld	a, #4
-	sub	F_W(ix)
-	ld	e, a
-	add	a, a
-	add	a, e
-	add	a, a			; 6 bytes a character
-	ld	e, a
-	ld	hl, #out_block
-	add	hl, de
-	ld	F_OUT(ix), l
-	ld	F_OUT+1(ix), h
 	pop	de			; DE = x
-	ld	c, 8(ix)
-	ld	b, 9(ix)		; BC = y
-	ld	a, F_MODE(ix)
-	dec	a
-	jr	z, row_origin
-	dec	a
-	jr	nz, origin_done
-	; column: the window column starts at x + column, unless x is past the map
-	ld	l, F_CW(ix)
-	ld	h, F_CW+1(ix)
+window:
+	; the window's columns inside the map: min(32, W * MW - x), none when
+	; x is past it; a column's window column is x + column
+	ld	l, F_MW(ix)
+	ld	h, F_MW+1(ix)
+	ld	a, F_W(ix)
+	call	times_a
 	or	a
 	sbc	hl, de
-	jr	c, origin_done
-	jr	z, origin_done
-	ld	a, 10(ix)
-	add	a, e
-	ld	e, a
-	jr	nc, origin_done
-	inc	d
-	jr	origin_done
-row_origin:
-	ld	l, F_CH(ix)
-	ld	h, F_CH+1(ix)
+	jr	c, 2$
+	jr	z, 2$
+	ld	a, F_MODE(ix)
+	bit	1, a			; keeps the carry clear
+	jr	z, 1$
+	ld	c, 10(ix)
+	ld	b, #0
+	ex	de, hl
+	add	hl, bc
+	ex	de, hl
 	or	a
 	sbc	hl, bc
-	jr	c, origin_done
-	jr	z, origin_done
-	ld	a, 10(ix)
-	add	a, c
-	ld	c, a
-	jr	nc, origin_done
-	inc	b
-origin_done:
+1$:	ld	a, #32
+	call	clamp
+	jr	3$
+2$:	xor	a
+3$:	ld	F_VIS(ix), a
+	push	de
+	; the rows likewise, from y (a row's window row is y + row)
+	ld	e, 8(ix)
+	ld	d, 9(ix)
+	ld	l, F_MH(ix)
+	ld	h, F_MH+1(ix)
+	ld	a, F_H(ix)
+	call	times_a
+	or	a
+	sbc	hl, de
+	jr	c, 5$
+	jr	z, 5$
+	ld	a, F_MODE(ix)
+	dec	a
+	jr	nz, 4$
+	ld	c, 10(ix)
+	ld	b, #0
+	ex	de, hl
+	add	hl, bc
+	ex	de, hl
+	or	a
+	sbc	hl, bc
+4$:	ld	a, #24
+	call	clamp
+	jr	6$
+5$:	xor	a
+6$:	ld	F_ROWS(ix), a
+	ld	b, d
+	ld	c, e			; BC = y
+	pop	de			; DE = x
 	call	place
 	ld	a, F_MODE(ix)
 	or	a
@@ -146,6 +145,7 @@ origin_done:
 	jp	nz, column
 
 ; ---- one row: name table row 'row' ----
+one_row:
 	ld	a, F_ROWS(ix)
 	or	a
 	jr	z, 1$
@@ -194,13 +194,42 @@ draw:
 	ld	a, F_ROWS(ix)
 	or	a
 	jr	z, 2$
-1$:	call	put_row
+	ld	e, F_CELLS(ix)
+	ld	d, F_CELLS+1(ix)
+	ld	c, F_RB(ix)
+	ld	b, F_RB+1(ix)
+1$:	push	de
+	push	bc
+	call	put_row_at
 	ld	a, #32
 	sub	F_VIS(ix)		; right of the map
 	call	nz, zeros_a
-	call	next_row
+	pop	bc
+	pop	de
 	dec	F_ROWS(ix)
-	jr	nz, 1$
+	jr	z, 2$
+	ld	a, F_SR(ix)		; the next sub-row
+	inc	a
+	cp	F_H(ix)
+	jr	z, 3$
+	ld	F_SR(ix), a
+	ld	a, c
+	add	a, F_W(ix)
+	ld	c, a
+	jr	nc, 1$
+	inc	b
+	jr	1$
+3$:	xor	a			; or the next map row
+	ld	F_SR(ix), a
+	ld	c, F_TILES(ix)
+	ld	b, F_TILES+1(ix)
+	ld	a, e
+	add	a, F_MW(ix)
+	ld	e, a
+	ld	a, d
+	adc	a, F_MW+1(ix)
+	ld	d, a
+	jr	1$
 2$:	pop	hl
 	call	zeros
 	jp	leave
@@ -257,46 +286,23 @@ column:
 	ld	h, F_CELLS+1(ix)	; HL' = the map cell
 	ld	e, F_MW(ix)
 	ld	d, F_MW+1(ix)		; DE' = the map's width
-	exx
-	push	ix
-	ld	a, F_TILES(ix)
+	ld	a, (hl)
+	add	hl, de
+	push	hl
+	call	cell_times
+	ex	(sp), hl
+	ld	a, F_TILES(ix)		; BC' = the other map cells' metatile row
 	add	a, F_SC(ix)
-	ld	l, a
+	ld	c, a
 	ld	a, F_TILES+1(ix)
 	adc	a, #0
-	ld	h, a
-	push	hl			; where the other map cells' metatile rows start
-	ld	b, F_H(ix)
+	ld	b, a
+	exx
+	pop	hl			; HL = the character
 	ld	c, F_W(ix)
-	push	bc
-	ld	a, b
+	ld	a, F_H(ix)
 	sub	F_SR(ix)
 	ld	b, a			; the first map cell's rows
-	ld	ix, #col_pointer
-	call	col_cell
-	pop	bc			; B = H, C = W
-	exx
-	pop	bc
-	exx
-	push	bc
-	jr	z, 2$
-1$:	call	col_cell
-	pop	bc
-	push	bc
-	jr	nz, 1$
-2$:	pop	bc
-	pop	ix
-	exx
-	pop	hl
-	pop	de
-	pop	bc
-	exx
-	jr	col_tail
-
-; Up to B rows (C = W) of the map cell at HL' from the metatile row BC',
-; at name table address DE (moved on); HL' moves to the map cell below,
-; A' = rows left counts them. Z when none are left.
-col_cell:
 	ex	af, af'
 	sub	b
 	jr	nc, 1$
@@ -304,17 +310,9 @@ col_cell:
 	ld	b, a
 	xor	a
 1$:	ex	af, af'
-	exx
-	ld	a, (hl)
-	add	hl, de
-	push	hl
-	ld	l, a
-	ld	h, #0
-	jp	(iy)
-col_pointer:
-	ex	(sp), hl
-	exx
-	pop	hl			; HL = the character
+; B rows (C = W) from the character at HL, at name table address DE; then
+; the map cell at HL' below, from the metatile row BC' (DE' = the map's
+; width), while A' rows are left.
 col_char:
 	ld	a, e
 	out	(VDP_CTRL), a
@@ -334,11 +332,29 @@ col_char:
 	inc	h
 3$:	djnz	col_char
 	ex	af, af'
-	ld	h, a
-	ex	af, af'
-	ld	a, h
 	or	a
-	ret
+	jr	z, 5$
+	ld	b, F_H(ix)
+	sub	b
+	jr	nc, 4$
+	add	a, b
+	ld	b, a
+	xor	a
+4$:	ex	af, af'
+	exx
+	ld	a, (hl)
+	add	hl, de
+	push	hl
+	call	cell_times
+	ex	(sp), hl
+	exx
+	pop	hl
+	jp	col_char
+5$:	exx
+	pop	hl
+	pop	de
+	pop	bc
+	exx
 
 col_tail:
 	ld	b, F_TAIL(ix)
@@ -374,23 +390,9 @@ leave:
 	ret
 
 ; ---- the window's origin ----
-; DE = X, BC = Y: the window columns and rows inside the map; when any,
-; where its first row starts.
+; DE = X, BC = Y, F_VIS and F_ROWS the window's columns and rows inside
+; the map: when there are both, where its first row starts.
 place:
-	ld	l, F_CW(ix)
-	ld	h, F_CW+1(ix)
-	or	a
-	sbc	hl, de
-	ld	a, #32
-	call	clamp
-	ld	F_VIS(ix), a
-	ld	l, F_CH(ix)
-	ld	h, F_CH+1(ix)
-	or	a
-	sbc	hl, bc
-	ld	a, #24
-	call	clamp
-	ld	F_ROWS(ix), a
 	ld	a, F_VIS(ix)
 	or	a
 	jr	nz, 1$
@@ -434,31 +436,101 @@ place:
 3$:	djnz	2$
 	ld	F_RB(ix), l
 	ld	F_RB+1(ix), h
-	; a row: K0 characters from the first map cell (none when it is whole),
-	; NF whole cells, KL more
+	ld	a, F_MODE(ix)
+	cp	#2
+	ret	z			; a column needs no more
+row_setup:
+	; a row: K0 characters of the first map cell when the window starts
+	; inside one (and all it shows of it when the row ends there too: then
+	; F_NF = 0), the whole-cell loop's F_NF rounds from F_ENTRY, then F_KL
+	; characters of a last map cell
 	ld	a, F_W(ix)
+	ld	c, a			; C = W
 	sub	F_SC(ix)
-	cp	F_VIS(ix)
-	jr	c, 4$
-	ld	a, F_VIS(ix)
-4$:	ld	F_K0(ix), a
-	ld	b, a
+	ld	b, a			; B = the first map cell's characters
 	ld	a, F_VIS(ix)
 	sub	b
-	ld	l, a
-	ld	h, #0
-	ld	c, F_W(ix)
-	call	divide
-	ld	F_KL(ix), a
-	ld	F_NF(ix), l
-	ld	a, F_SC(ix)		; a whole first map cell is one of them
+	jr	nc, 1$
+	add	a, b
+	ld	F_K0(ix), a		; the row ends inside the first map cell
+	xor	a
+	ld	F_NF(ix), a
+	ret
+1$:	ld	e, a			; E = characters after the first map cell
+	ld	a, F_SC(ix)
 	or	a
-	ret	nz
-	ld	a, F_K0(ix)
-	cp	F_W(ix)
-	ret	nz
-	ld	F_K0(ix), #0
-	inc	F_NF(ix)
+	jr	z, 2$
+	ld	a, b
+2$:	ld	F_K0(ix), a
+	ld	a, c
+	cp	#3
+	jr	z, 5$
+	ld	a, e			; W = 1, 2, 4: D = E / W, A = E mod W
+	ld	d, a
+	srl	c
+	jr	z, 4$
+3$:	srl	d
+	dec	c
+	jr	nz, 3$
+4$:	ld	c, F_W(ix)
+	dec	c
+	and	c
+	jr	6$
+5$:	ld	a, e			; W = 3
+	ld	d, #-1
+7$:	inc	d
+	sub	c
+	jr	nc, 7$
+	add	a, c
+6$:	ld	F_KL(ix), a
+	inc	d			; D = map cells in the loop
+	ld	b, d			; B = rounds, C = the first round's copy * W
+	ld	c, #0
+	ld	a, F_W(ix)
+	cp	#2
+	jr	z, 8$
+	jr	nc, 9$
+	ld	a, d			; W = 1: 4 map cells a round
+	add	a, #3
+	srl	a
+	srl	a
+	ld	b, a
+	xor	a
+	sub	d
+	and	#3
+	ld	c, a
+	jr	9$
+8$:	ld	a, d			; W = 2: 2 map cells a round
+	inc	a
+	srl	a
+	ld	b, a
+	ld	a, d
+	and	#1
+	add	a, a
+	ld	c, a
+9$:	ld	F_NF(ix), b
+	ld	a, c
+	add	a, F_SC(ix)
+	ld	l, a			; the entry's number in the size's four
+	ld	a, F_W(ix)
+	dec	a
+	add	a, a
+	add	a, a
+	add	a, F_H(ix)
+	dec	a
+	add	a, a
+	add	a, a
+	add	a, l
+	add	a, a
+	ld	e, a
+	ld	d, #0
+	ld	hl, #loop_table
+	add	hl, de
+	ld	a, (hl)
+	inc	hl
+	ld	h, (hl)
+	ld	F_ENTRY(ix), a
+	ld	F_ENTRY+1(ix), h
 	ret
 
 ; A = min(HL, A), or 0 when HL came out negative (carry set).
@@ -474,13 +546,13 @@ clamp:
 2$:	xor	a
 	ret
 
-; HL = HL * A, A = 1 to 4. Changes DE.
+; HL = HL * A, A = 1 to 4. Changes BC.
 times_a:
-	ld	d, h
-	ld	e, l
+	ld	b, h
+	ld	c, l
 1$:	dec	a
 	ret	z
-	add	hl, de
+	add	hl, bc
 	jr	1$
 
 ; HL = HL / C, A = HL mod C (C = 1 to 4). Changes BC.
@@ -528,131 +600,698 @@ multiply:
 	rl	b
 	jr	1$
 
-; The next character row of the window: the next sub-row, or the next map row.
-next_row:
-	ld	a, F_SR(ix)
-	inc	a
-	cp	F_H(ix)
-	jr	z, next_band
-	ld	F_SR(ix), a
-	ld	a, F_RB(ix)
-	add	a, F_W(ix)
-	ld	F_RB(ix), a
-	ret	nc
-	inc	F_RB+1(ix)
-	ret
-next_band:
-	xor	a
-	ld	F_SR(ix), a
-	ld	a, F_TILES(ix)
-	ld	F_RB(ix), a
-	ld	a, F_TILES+1(ix)
-	ld	F_RB+1(ix), a
-	ld	a, F_CELLS(ix)
-	add	a, F_MW(ix)
-	ld	F_CELLS(ix), a
-	ld	a, F_CELLS+1(ix)
-	adc	a, F_MW+1(ix)
-	ld	F_CELLS+1(ix), a
-	ret
-
 ; ---- a row's characters inside the map, at the current address ----
 put_row:
 	ld	e, F_CELLS(ix)
 	ld	d, F_CELLS+1(ix)
 	ld	c, F_RB(ix)
 	ld	b, F_RB+1(ix)
+put_row_at:				; DE, BC given
+	ld	a, F_NF(ix)
+	or	a
+	jr	z, short_row
+	ex	af, af'			; A' = the loop's rounds
+	ld	hl, #row_rest
+	push	hl
+	ld	l, F_ENTRY(ix)
+	ld	h, F_ENTRY+1(ix)
+	push	hl
 	ld	a, F_K0(ix)
 	or	a
-	jr	z, 2$			; the row starts on a map cell's left edge
+	ret	z			; into the loop at a map cell's left edge
+	call	cell_pointer		; the first map cell from column F_SC
+	ld	a, F_SC(ix)
+	add	a, l
+	ld	l, a
+	ret	nc			; into the loop at that character, no carry
+	inc	h
+	or	a
+	ret
+row_rest:				; the last map cell's first F_KL characters
+	ld	a, F_KL(ix)
+	or	a
+	ret	z
+	call	cell_pointer
+	ld	b, F_KL(ix)
+	jr	chars
+short_row:				; the row ends inside the first map cell
 	ld	a, c
 	add	a, F_SC(ix)
 	ld	c, a
 	jr	nc, 1$
 	inc	b
-1$:	ld	a, F_K0(ix)
-	call	partial
-	ld	c, F_RB(ix)
-	ld	b, F_RB+1(ix)
-2$:	ld	a, F_NF(ix)
-	or	a
-	call	nz, whole_cells
-	ld	a, F_KL(ix)
-	or	a
-	ret	z
-	; the last map cell's first A characters
-
-; A characters (1 to 4) from the map cell at DE (DE moves on), BC = where
-; its metatile's row starts for metatile 0.
-partial:
-	push	af
-	call	cell_pointer
-	pop	af
-	push	bc
-	ld	b, a
-1$:	ld	a, (hl)
+1$:	call	cell_pointer
+	ld	b, F_K0(ix)
+; B characters (1 to 3) from HL.
+chars:
+	ld	a, (hl)
 	inc	hl
 	out	(VDP_DATA), a		; 37 T-states a character
-	djnz	1$
-	pop	bc
+	djnz	chars
 	ret
 
-; HL = BC + W * H * the metatile number at DE; DE moves on.
+; HL = BC + W * H * the metatile number at DE; DE moves on (cell_times:
+; the number in A).
 cell_pointer:
-	push	ix
-	ld	ix, #1$
 	ld	a, (de)
 	inc	de
+cell_times:
 	ld	l, a
 	ld	h, #0
 	jp	(iy)
-1$:	pop	ix
-	ret
 
-; A whole map cells (1 to 32) from DE, BC = metatiles + sub-row * W: for
-; each, IY multiplies and adds, then out_block writes W characters.
-whole_cells:
-	push	ix
+; The whole-cell loops, one for each metatile size: from the map cells at
+; DE, BC = metatiles + sub-row * W, A' rounds of 4 (W = 1), 2 (W = 2) or 1
+; map cells, W characters each; entered at a map cell's start or, HL set,
+; at one of its characters (loop_table: for each size, the entries of
+; round copy c, character j, at c * W + j). DE moves on; keeps BC.
+loop_table:
+	.dw	ml11_c0, ml11_c1, ml11_c2, ml11_c3
+	.dw	ml12_c0, ml12_c1, ml12_c2, ml12_c3
+	.dw	ml13_c0, ml13_c1, ml13_c2, ml13_c3
+	.dw	ml14_c0, ml14_c1, ml14_c2, ml14_c3
+	.dw	ml21_c0, ml21_c0j1, ml21_c1, ml21_c1j1
+	.dw	ml22_c0, ml22_c0j1, ml22_c1, ml22_c1j1
+	.dw	ml23_c0, ml23_c0j1, ml23_c1, ml23_c1j1
+	.dw	ml24_c0, ml24_c0j1, ml24_c1, ml24_c1j1
+	.dw	ml31_c0, ml31_c0j1, ml31_c0j2, 0
+	.dw	ml32_c0, ml32_c0j1, ml32_c0j2, 0
+	.dw	ml33_c0, ml33_c0j1, ml33_c0j2, 0
+	.dw	ml34_c0, ml34_c0j1, ml34_c0j2, 0
+	.dw	ml41_c0, ml41_c0j1, ml41_c0j2, ml41_c0j3
+	.dw	ml42_c0, ml42_c0j1, ml42_c0j2, ml42_c0j3
+	.dw	ml43_c0, ml43_c0j1, ml43_c0j2, ml43_c0j3
+	.dw	ml44_c0, ml44_c0j1, ml44_c0j2, ml44_c0j3
+ml11_top:
 	ex	af, af'
-	ld	l, F_OUT(ix)
-	ld	h, F_OUT+1(ix)
-	push	hl
-	pop	ix
-	jr	next_cell
-out_block:				; 32 T-states a character
+ml11_c0:
+	ld	a, (de)
+	inc	de
+	add	a, c
+	ld	l, a
+	adc	a, b
+	sub	l
+	ld	h, a
 	ld	a, (hl)
-	inc	hl
 	out	(VDP_DATA), a
-	nop
-	nop
+ml11_c1:
+	ld	a, (de)
+	inc	de
+	add	a, c
+	ld	l, a
+	adc	a, b
+	sub	l
+	ld	h, a
 	ld	a, (hl)
-	inc	hl
 	out	(VDP_DATA), a
-	nop
-	nop
+ml11_c2:
+	ld	a, (de)
+	inc	de
+	add	a, c
+	ld	l, a
+	adc	a, b
+	sub	l
+	ld	h, a
 	ld	a, (hl)
-	inc	hl
 	out	(VDP_DATA), a
-	nop
-	nop
+ml11_c3:
+	ld	a, (de)
+	inc	de
+	add	a, c
+	ld	l, a
+	adc	a, b
+	sub	l
+	ld	h, a
 	ld	a, (hl)
-	inc	hl
-	out	(VDP_DATA), a		; the gap after it: the next map cell
+	out	(VDP_DATA), a
 	ex	af, af'
 	dec	a
-	jr	z, cells_done
+	jp	nz, ml11_top
+	ret
+ml12_top:
 	ex	af, af'
-next_cell:
+ml12_c0:
 	ld	a, (de)
 	inc	de
 	ld	l, a
 	ld	h, #0
-	jp	(iy)
-cells_done:
-	pop	ix
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml12_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml12_c2:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml12_c3:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml12_top
+	ret
+ml13_top:
+	ex	af, af'
+ml13_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml13_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml13_c2:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml13_c3:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml13_top
+	ret
+ml14_top:
+	ex	af, af'
+ml14_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml14_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml14_c2:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+ml14_c3:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml14_top
+	ret
+ml21_top:
+	ex	af, af'
+ml21_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml21_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+ml21_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml21_c1j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml21_top
+	ret
+ml22_top:
+	ex	af, af'
+ml22_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml22_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+ml22_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml22_c1j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml22_top
+	ret
+ml23_top:
+	ex	af, af'
+ml23_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml23_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+ml23_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml23_c1j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml23_top
+	ret
+ml24_top:
+	ex	af, af'
+ml24_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml24_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+ml24_c1:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml24_c1j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml24_top
+	ret
+ml31_top:
+	ex	af, af'
+ml31_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml31_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml31_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml31_top
+	ret
+ml32_top:
+	ex	af, af'
+ml32_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml32_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml32_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml32_top
+	ret
+ml33_top:
+	ex	af, af'
+ml33_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml33_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml33_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml33_top
+	ret
+ml34_top:
+	ex	af, af'
+ml34_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml34_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml34_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml34_top
+	ret
+ml41_top:
+	ex	af, af'
+ml41_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml41_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml41_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml41_c0j3:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml41_top
+	ret
+ml42_top:
+	ex	af, af'
+ml42_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml42_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml42_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml42_c0j3:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml42_top
+	ret
+ml43_top:
+	ex	af, af'
+ml43_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	a, l
+	ld	l, a
+	adc	a, h
+	sub	l
+	ld	h, a
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml43_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml43_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml43_c0j3:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml43_top
+	ret
+ml44_top:
+	ex	af, af'
+ml44_c0:
+	ld	a, (de)
+	inc	de
+	ld	l, a
+	ld	h, #0
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, hl
+	add	hl, bc
+	ld	a, (hl)
+	out	(VDP_DATA), a
+	inc	hl
+ml44_c0j1:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml44_c0j2:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	inc	hl
+ml44_c0j3:
+	ld	a, (hl)
+	ret	c			; 5 T-states of the gap (no carry)
+	out	(VDP_DATA), a
+	ex	af, af'
+	dec	a
+	jp	nz, ml44_top
 	ret
 
-; HL = BC + HL * W * H, with HL = A = a metatile number; then on at IX.
+; HL = BC + HL * W * H, with HL = A = a metatile number.
 times_table:
 	.dw	times_1, times_2, times_3, times_4
 	.dw	times_2, times_4, times_6, times_8
@@ -668,7 +1307,7 @@ times_2:
 	add	hl, hl
 times_1:
 	add	hl, bc
-	jp	(ix)
+	ret
 times_12:
 	add	hl, hl
 	add	a, l			; 3n = 2n + n (2n at most 510)
@@ -679,7 +1318,7 @@ times_12:
 	add	hl, hl
 	add	hl, hl
 	add	hl, bc
-	jp	(ix)
+	ret
 times_6:
 	add	hl, hl
 	add	a, l
@@ -689,7 +1328,7 @@ times_6:
 	ld	h, a
 	add	hl, hl
 	add	hl, bc
-	jp	(ix)
+	ret
 times_9:
 	add	hl, hl
 	add	hl, hl
@@ -701,4 +1340,4 @@ times_3:				; and 9n = 8n + n
 	sub	l
 	ld	h, a
 	add	hl, bc
-	jp	(ix)
+	ret

@@ -339,21 +339,34 @@ TEST(KitMapRegisters, StackAsDocumented) {
         ASSERT_TRUE(m.call(run.symbol(routine)));
         int used = 96;
         while (used > 0 && m.read(std::uint16_t(top - used)) == 0xE7) --used;
-        EXPECT_LE(used, 52);
+        EXPECT_LE(used, 45);
 
-        EXPECT_GE(used, 40);  // the frame is there: the measure works
+        EXPECT_GE(used, 35);  // the frame is there: the measure works
         m.setReg(Reg::SP, std::uint16_t(top + 3));
     }
 }
 
 // T-states a character written, from the call to the return, for every
 // metatile size, with a window on no metatile edge of a map larger than the
-// screen: within the kit README's figures. Catches a slower inner loop or
-// set-up (a multiplication or division done per character instead of per
-// map cell or per call).
+// screen: within the kit README's figures (and a little over a tenth of a
+// T-state above them, what the data may add). Catches a slower inner loop
+// or set-up: a size's loop taken for another's, a multiplication or
+// division done per character instead of per map cell or per call, a
+// column's map cell looked up per row.
 TEST(KitMapSpeed, WithinTheReadmeFigures) {
     MapRun run(kCallers[0]);
     ASSERT_TRUE(run.ok()) << run.log();
+    struct Bound {
+        double draw, row, column;
+    };
+    // The kit README's table, metatile width by height.
+    const Bound bounds[4][4] = {
+        {{75.2, 164.8, 403.0}, {87.2, 177.6, 326.4}, {107.3, 208.8, 317.4}, {97.7, 189.4, 285.3}},
+        {{76.8, 167.8, 416.7}, {81.6, 173.5, 335.0}, {92.3, 195.3, 324.2}, {87.0, 180.2, 291.1}},
+        {{77.1, 182.6, 452.5}, {79.8, 186.2, 361.6}, {83.7, 201.2, 344.1}, {83.2, 190.8, 312.8}},
+        {{71.7, 165.4, 431.7}, {73.8, 168.3, 344.9}, {79.5, 185.2, 332.3}, {76.4, 172.2, 298.3}},
+    };
+    constexpr double kSlack = 0.2;
     for (int w = 1; w <= 4; ++w)
         for (int h = 1; h <= 4; ++h) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " metatiles");
@@ -369,9 +382,10 @@ TEST(KitMapSpeed, WithinTheReadmeFigures) {
                 EXPECT_TRUE(m.call(run.symbol(routine)));
                 return double(m.time() - start) / characters;
             };
-            EXPECT_LE(perCharacter("_tavik_map_draw", -1, 768), 150.0);
-            EXPECT_LE(perCharacter("_tavik_map_row", 7, 32), 250.0);
-            EXPECT_LE(perCharacter("_tavik_map_column", 9, 24), 520.0);
+            const Bound& bound = bounds[w - 1][h - 1];
+            EXPECT_LE(perCharacter("_tavik_map_draw", -1, 768), bound.draw + kSlack);
+            EXPECT_LE(perCharacter("_tavik_map_row", 7, 32), bound.row + kSlack);
+            EXPECT_LE(perCharacter("_tavik_map_column", 9, 24), bound.column + kSlack);
         }
 }
 
