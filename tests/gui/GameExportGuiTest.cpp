@@ -95,6 +95,17 @@ void ExpectShown(QWidget* d, const Choices& c) {
     EXPECT_EQ(shown.end, c.end);
 }
 
+// The choices made in the dialog, the file named in the chooser, and the
+// tavik-cli command and options that write the same.
+struct ExportCase {
+    const char* label;
+    Choices choices;
+    QString file;
+    QString command;
+    QStringList options;
+    QString header;
+};
+
 class GameExportGui : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -170,6 +181,12 @@ protected:
         return files;
     }
 
+    void expectCliBytes(const ExportCase& c) {
+        for (const auto& [name, expected] : cliOutput(c.command, c.file, c.options, c.header))
+            EXPECT_TRUE(bytes(name) == expected) << name.toStdString() << ": " << bytes(name).size() << " bytes, "
+                                                 << expected.size() << " from tavik-cli";
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> window;
 };
@@ -181,14 +198,7 @@ protected:
 // header under another name or a guard made of its folders, a header
 // written when it was not asked for, and a write that is not told.
 TEST_F(GameExportGui, WritesWhatTavikCliWritesForTheSameChoices) {
-    const struct {
-        const char* label;
-        Choices choices;
-        QString file;
-        QString command;
-        QStringList options;
-        QString header;
-    } cases[] = {
+    const ExportCase cases[] = {
         {"C, ZX0, const, header, prefix", {0, 0, 2, true, "TITLE_", true, 0, 23}, "title.c", "export-c",
          {"--zx0", "--const", "--prefix", "TITLE_"}, "title.h"},
         {"asm, sdas, RLE, prefix", {1, 1, 1, true, "gfx", true, 0, 23}, "title.asm", "export-asm",
@@ -200,9 +210,7 @@ TEST_F(GameExportGui, WritesWhatTavikCliWritesForTheSameChoices) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         run({choose(c.choices), save(QFileInfo(c.file).completeBaseName())});
-        for (const auto& [name, expected] : cliOutput(c.command, c.file, c.options, c.header))
-            EXPECT_TRUE(bytes(name) == expected) << name.toStdString() << ": " << bytes(name).size() << " bytes, "
-                                                 << expected.size() << " from tavik-cli";
+        expectCliBytes(c);
         const QString written = c.header.isEmpty()
                                     ? QStringLiteral("%1 file written: %2").arg(c.command == "export-c" ? "C" : "ASM", path(c.file))
                                     : QStringLiteral("C file and header written: %1, %2").arg(path(c.file), path(c.header));
@@ -322,14 +330,7 @@ void StartExportProject(MainWindow& window, Project project) {
 // the line range left enabled (or its reason untold) for a project.
 TEST_F(GameExportGui, ExportsAProjectAsTavikCliExportsTheProjectFile) {
     StartExportProject(*window, test_support::ExportProject());
-    const struct {
-        const char* label;
-        Choices choices;
-        QString file;
-        QString command;
-        QStringList options;
-        QString header;
-    } cases[] = {
+    const ExportCase cases[] = {
         {"C, ZX0, const, header, prefix", {0, 0, 2, true, "LV_", true, 0, 23}, "game.c", "export-c",
          {"--zx0", "--const", "--prefix", "LV_"}, "game.h"},
         {"C, RLE, no header", {0, 0, 1, false, "", false, 0, 23}, "plain.c", "export-c", {"--rle"}, {}},
@@ -347,9 +348,7 @@ TEST_F(GameExportGui, ExportsAProjectAsTavikCliExportsTheProjectFile) {
                               QTest::mouseClick(Control<QPushButton>(d, "cmdOK"), Qt::LeftButton);
                           }),
              save(QFileInfo(c.file).completeBaseName())});
-        for (const auto& [name, expected] : cliOutput(c.command, c.file, c.options, c.header))
-            EXPECT_TRUE(bytes(name) == expected) << name.toStdString() << ": " << bytes(name).size() << " bytes, "
-                                                 << expected.size() << " from tavik-cli";
+        expectCliBytes(c);
         EXPECT_NE(bytes(c.file).find("MAP_WORLD"), std::string::npos);
     }
     EXPECT_EQ(listing(), QStringList({"game.asm", "game.c", "game.h", "plain.c"}));
