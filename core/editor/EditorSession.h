@@ -18,6 +18,11 @@
 namespace tavik {
 
 struct FcvLoad;
+namespace picture {
+struct ImportOptions;
+struct ProjectImportReport;
+struct RgbaImage;
+}  // namespace picture
 
 // The four views and the small displays of the main window.
 struct Views {
@@ -180,6 +185,12 @@ public:
     void PreviousScreen();
     void NextScreen();
     void SelectScreen(int index);
+    // The picture as a new screen after the others, sharing the characters
+    // (ImportPictureIntoProject); it is named name when that is free, else
+    // as New Screen names one, and becomes current. A refused picture changes
+    // nothing.
+    picture::ProjectImportReport ImportScreen(const picture::RgbaImage& image, const picture::ImportOptions& options,
+                                              const std::string& name);
     // The cells of screen index as they are now.
     ScreenCells CellsOfScreen(int index) const;
     // Screen index drawn with the current characters into out (256 x 192).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/EditorSession.h"
+#include "picture/PictureImport.h"
 #include "project/ProjectOps.h"
 #include "view/Render.h"
 
@@ -115,6 +116,22 @@ void EditorSession::DuplicateScreen() {
     screen.name = FreshScreenName(project);
     screen.cells = ScreenCellsOf(set);
     insertScreen(std::move(screen));
+}
+
+picture::ProjectImportReport EditorSession::ImportScreen(const picture::RgbaImage& image,
+                                                         const picture::ImportOptions& options, const std::string& name) {
+    Project whole = WholeProject();
+    const std::string screenName = !name.empty() && NameRefusal(whole, name).empty() ? name : FreshScreenName(whole);
+    picture::ProjectImportReport report = picture::ImportPictureIntoProject(image, options, whole, screenName);
+    if (!report.imported) return report;
+    noteScreensBefore();
+    project.screens[std::size_t(currentScreen_)].cells = ScreenCellsOf(set);
+    project.screens.push_back(std::move(whole.screens.back()));
+    currentScreen_ = ScreenCount() - 1;
+    set = whole.set;  // the new characters; the rest of the set is as it was
+    SetNameTable(set, project.screens.back().cells);
+    RefreshAll();
+    return report;
 }
 
 std::string EditorSession::RenameScreen(const std::string& name) {

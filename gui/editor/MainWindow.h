@@ -191,9 +191,13 @@ private:
 
     // Import Image (MainWindowImport.cpp): a PNG picture into the name,
     // pattern and colour tables as one undo step; the sprites, the document
-    // path and the saved state's history are kept, Modified is set.
+    // path and the saved state's history are kept, Modified is set. In a
+    // project: a new screen over the shared characters, its counts told.
 public slots:
     void importImage();
+
+private:
+    void importScreen(const picture::RgbaImage& image, const picture::ImportOptions& options);
 
     // Build Cartridge (MainWindowCartridge.cpp): a preview cartridge image of
     // the set, written once its dialog and the save chooser are confirmed.

@@ -3,7 +3,9 @@
 // and a dialog closed without confirmation writes nothing. The text comes
 // from the core's writers, the same as tavik-cli's, and goes to disk through
 // the crash-safe writer: a failed write is reported and leaves the file as
-// it was. A write that took is told in the status bar.
+// it was. A write that took is told in the status bar. Export for Game of a
+// project writes all of it (every screen, the metatiles, every map), as
+// tavik-cli's export-c and export-asm of the project file do.
 #include <QFileInfo>
 #include <cstdio>
 #include <QStatusBar>
@@ -84,16 +86,30 @@ void MainWindow::exportToAsm() {
 }
 
 void MainWindow::exportForGame() {
+    const bool project = session_.IsProject();
     GameExportOptions options;
-    if (!ChooseGameExport(this, gamePath_, options) || gamePath_.empty()) return;
+    if (!ChooseGameExport(this, gamePath_, options, project) || gamePath_.empty()) return;
+    const std::string headerPath = options.header ? HeaderPathFor(gamePath_) : std::string();
+    // A project's export may be refused (names whose symbols clash): told
+    // before anything is asked or written.
+    GameExportTexts texts;
+    if (project) {
+        ProjectExportText text = GameExportText(session_.WholeProject(), {}, options, headerPath, rleBuffers_);
+        if (!text.refusal.empty()) {
+            ShowWarning(this, QStringLiteral("Cannot export: %1").arg(QString::fromStdString(text.refusal)));
+            return;
+        }
+        texts = {std::move(text.source), std::move(text.header)};
+    } else {
+        texts = GameExportText(session_.set, options, headerPath, rleBuffers_);
+    }
     if (!options.header) {
-        if (WriteExport(this, gamePath_, GameExportText(session_.set, options, {}, rleBuffers_).source))
+        if (WriteExport(this, gamePath_, texts.source))
             showWritten(QStringLiteral("%1 file written: %2")
                             .arg(options.language == GameLanguage::C ? QStringLiteral("C") : QStringLiteral("ASM"),
                                  Path(gamePath_)));
         return;
     }
-    const std::string headerPath = HeaderPathFor(gamePath_);
     if (IsSameOutput(headerPath, gamePath_)) {
         ShowWarning(this, QStringLiteral("Cannot export: the header %1 and the C file are one file.").arg(Path(headerPath)));
         return;
@@ -102,7 +118,6 @@ void MainWindow::exportForGame() {
     if (header.isFile() && header.size() > 0 &&
         !AskYesNo(this, QStringLiteral("Do you want to replace the header file %1?").arg(Path(headerPath))))
         return;
-    const GameExportTexts texts = GameExportText(session_.set, options, headerPath, rleBuffers_);
     if (WriteSourceAndHeader(this, gamePath_, texts, headerPath))
         showWritten(QStringLiteral("C file and header written: %1, %2").arg(Path(gamePath_), Path(headerPath)));
 }

@@ -1,6 +1,9 @@
 // The File menu's Import Image: the chooser hands back a picture of any
 // format the installed Qt reads, Qt's reader decodes it and the core's importer (the same as tavik-cli's) replaces the
-// name, pattern and colour tables as one undo step.
+// name, pattern and colour tables as one undo step. In a project it adds a
+// screen instead, sharing the project's characters.
+#include <QFileInfo>
+
 #include "editor/MainWindow.h"
 #include "files/ChooserDialog.h"
 #include "picture/PictureImport.h"
@@ -36,6 +39,10 @@ void MainWindow::importImage() {
             return;
         options.fit = true;
     }
+    if (session_.IsProject()) {
+        importScreen(image, options);
+        return;
+    }
     picture::ImportReport report;
     act("Import Image", [&] {
         report = picture::ImportPicture(image, options, session_.set);
@@ -53,6 +60,33 @@ void MainWindow::importImage() {
         ShowWarning(this, QStringLiteral("The picture has %1 distinct cells: %2 of them were merged to fit the characters.")
                               .arg(report.distinctCells)
                               .arg(report.mergedCells));
+}
+
+// In a project the picture becomes a new screen over the shared characters,
+// named after its file when it can be. The document stays, so the step is
+// an ordinary one: undoing it brings back the saved state.
+void MainWindow::importScreen(const picture::RgbaImage& image, const picture::ImportOptions& options) {
+    picture::ProjectImportReport report;
+    const std::string name = QFileInfo(QString::fromStdString(sharedPaths_.PngPath)).completeBaseName().toStdString();
+    act("Import Image", [&] { report = session_.ImportScreen(image, options, name); });
+    if (!report.imported) {
+        ShowWarning(this, QString::fromStdString(report.refusal));
+        return;
+    }
+    const QString characters = QStringLiteral("characters: %1 reused, %2 added")
+                                   .arg(report.reusedCharacters)
+                                   .arg(report.addedCharacters);
+    showWritten(QStringLiteral("Screen %1 imported: %2 distinct cells, %3 merged; %4")
+                    .arg(QString::fromStdString(session_.ScreenName()))
+                    .arg(report.distinctCells)
+                    .arg(report.mergedCells)
+                    .arg(characters));
+    if (report.mergedCells > 0)
+        ShowWarning(this, QStringLiteral("The picture has %1 distinct cells: %2 of them were merged to fit the characters "
+                                         "(%3).")
+                              .arg(report.distinctCells)
+                              .arg(report.mergedCells)
+                              .arg(characters));
 }
 
 }  // namespace tavik

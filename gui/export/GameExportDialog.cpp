@@ -88,8 +88,9 @@ QSpinBox* AddLineBox(QWidget* parent, const char* name, int x) {
 
 }  // namespace
 
-GameExportDialog::GameExportDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+GameExportDialog::GameExportDialog(bool project, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      project_(project) {
     setObjectName(QStringLiteral("ExportForGame"));
     setWindowTitle(QStringLiteral("Export for Game"));
     setFont(WindowFont());  // in pixels, like the fixed layout
@@ -123,6 +124,9 @@ GameExportDialog::GameExportDialog(QWidget* parent)
     AddLabel(this, "lblTo", QStringLiteral("to"), {184, 184, 25, 21})->setAlignment(Qt::AlignCenter);
     end_ = AddLineBox(this, "spnEnd", 216);
     linesLabel->setBuddy(start_);
+    if (project_)
+        for (QWidget* control : std::initializer_list<QWidget*>{linesLabel, start_, end_})
+            control->setToolTip(QStringLiteral("A project's screens are written whole."));
     // Start never after End: moving one past the other takes it along.
     connect(start_, &QSpinBox::valueChanged, this, [this](int value) {
         if (end_->value() < value) end_->setValue(value);
@@ -160,10 +164,11 @@ void GameExportDialog::showChoices(const GameExportOptions& options) {
 
 void GameExportDialog::updateEnabled() {
     // The assembler source has its syntax; const, the header and the line
-    // range are the C file's.
+    // range are the C file's, and the line range a graphics set's alone.
     const bool c = language_->currentIndex() == IndexOf(kLanguages, GameLanguage::C);
     syntax_->setEnabled(!c);
-    for (QWidget* control : std::initializer_list<QWidget*>{constant_, header_, start_, end_}) control->setEnabled(c);
+    for (QWidget* control : std::initializer_list<QWidget*>{constant_, header_}) control->setEnabled(c);
+    for (QWidget* control : std::initializer_list<QWidget*>{start_, end_}) control->setEnabled(c && !project_);
 }
 
 GameExportOptions GameExportDialog::options() const {
@@ -200,8 +205,8 @@ ChooserOptions GameExportChooserOptions(GameLanguage language) {
                               QStringLiteral("Export"));
 }
 
-bool ChooseGameExport(QWidget* parent, std::string& path, GameExportOptions& options) {
-    GameExportDialog dialog(parent);
+bool ChooseGameExport(QWidget* parent, std::string& path, GameExportOptions& options, bool project) {
+    GameExportDialog dialog(project, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     options = dialog.options();
     // The assembler source carries none of the C choices.

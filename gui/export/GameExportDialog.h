@@ -2,7 +2,8 @@
 // "Export for Game": the language (C, or assembler with its syntax), the
 // compression, const, the name prefix, the C header and the encoded screen
 // lines, opening at the choices last confirmed with OK (QSettings); then the
-// save chooser for the ".c" or ".asm" file.
+// save chooser for the ".c" or ".asm" file. A project's screens are written
+// whole: its dialog keeps the line range disabled.
 
 #include <QDialog>
 #include <string>
@@ -21,7 +22,7 @@ namespace tavik {
 class GameExportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit GameExportDialog(QWidget* parent = nullptr);
+    explicit GameExportDialog(bool project, QWidget* parent = nullptr);
     GameExportOptions options() const;
 
     // A prefix that is not a name prefix is told and keeps the dialog open;
@@ -40,12 +41,14 @@ private:
     QCheckBox* header_ = nullptr;
     QSpinBox* start_ = nullptr;
     QSpinBox* end_ = nullptr;
+    bool project_ = false;
 };
 
 ChooserOptions GameExportChooserOptions(GameLanguage language);
 
 // The options dialog, then the save chooser (which starts in the folder of
 // path and stores the chosen path there). True when both were confirmed.
-bool ChooseGameExport(QWidget* parent, std::string& path, GameExportOptions& options);
+// project: the export is of a project, which has no line range.
+bool ChooseGameExport(QWidget* parent, std::string& path, GameExportOptions& options, bool project = false);
 
 }  // namespace tavik

@@ -18,6 +18,9 @@
 #include "files/ChooserDialog.h"
 #include "files/DatFile.h"
 #include "files/FileIo.h"
+#include "files/ProjectFile.h"
+
+#include "../common/ExportProject.h"
 
 using namespace tavik;
 using namespace tavik::testing;
@@ -92,6 +95,17 @@ void ExpectShown(QWidget* d, const Choices& c) {
     EXPECT_EQ(shown.end, c.end);
 }
 
+// The choices made in the dialog, the file named in the chooser, and the
+// tavik-cli command and options that write the same.
+struct ExportCase {
+    const char* label;
+    Choices choices;
+    QString file;
+    QString command;
+    QStringList options;
+    QString header;
+};
+
 class GameExportGui : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -140,18 +154,23 @@ protected:
         });
     }
 
-    // What tavik-cli writes for the set and these arguments, in a folder of
-    // its own: file name to bytes.
+    // What tavik-cli writes for the document and these arguments, in a
+    // folder of its own: file name to bytes. The document goes to it as a
+    // project file when it is a project, else as a DAT file.
     std::map<QString, std::string> cliOutput(const QString& command, const QString& out, QStringList options,
                                              const QString& header = {}) {
         QTemporaryDir cliDir;
         EXPECT_TRUE(cliDir.isValid());
         std::string error;
-        EXPECT_TRUE(WriteFileAtomically(cliDir.filePath("in.dat").toStdString(), DatFileBytes(window->session().set), &error));
+        const EditorSession& session = window->session();
+        const QString in = session.IsProject() ? QStringLiteral("in.tavik") : QStringLiteral("in.dat");
+        EXPECT_TRUE(WriteFileAtomically(cliDir.filePath(in).toStdString(),
+                                        session.IsProject() ? ProjectFileBytes(session.WholeProject()) : DatFileBytes(session.set),
+                                        &error));
         if (!header.isEmpty()) options << "--header" << header;
         QProcess cli;
         cli.setWorkingDirectory(cliDir.path());
-        cli.start(QStringLiteral(TAVIK_CLI), QStringList{command, "in.dat", out} + options);
+        cli.start(QStringLiteral(TAVIK_CLI), QStringList{command, in, out} + options);
         EXPECT_TRUE(cli.waitForFinished(30000));
         EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
         std::map<QString, std::string> files;
@@ -160,6 +179,12 @@ protected:
             files[name] = file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(missing)";
         }
         return files;
+    }
+
+    void expectCliBytes(const ExportCase& c) {
+        for (const auto& [name, expected] : cliOutput(c.command, c.file, c.options, c.header))
+            EXPECT_TRUE(bytes(name) == expected) << name.toStdString() << ": " << bytes(name).size() << " bytes, "
+                                                 << expected.size() << " from tavik-cli";
     }
 
     QTemporaryDir dir;
@@ -173,14 +198,7 @@ protected:
 // header under another name or a guard made of its folders, a header
 // written when it was not asked for, and a write that is not told.
 TEST_F(GameExportGui, WritesWhatTavikCliWritesForTheSameChoices) {
-    const struct {
-        const char* label;
-        Choices choices;
-        QString file;
-        QString command;
-        QStringList options;
-        QString header;
-    } cases[] = {
+    const ExportCase cases[] = {
         {"C, ZX0, const, header, prefix", {0, 0, 2, true, "TITLE_", true, 0, 23}, "title.c", "export-c",
          {"--zx0", "--const", "--prefix", "TITLE_"}, "title.h"},
         {"asm, sdas, RLE, prefix", {1, 1, 1, true, "gfx", true, 0, 23}, "title.asm", "export-asm",
@@ -192,9 +210,7 @@ TEST_F(GameExportGui, WritesWhatTavikCliWritesForTheSameChoices) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         run({choose(c.choices), save(QFileInfo(c.file).completeBaseName())});
-        for (const auto& [name, expected] : cliOutput(c.command, c.file, c.options, c.header))
-            EXPECT_TRUE(bytes(name) == expected) << name.toStdString() << ": " << bytes(name).size() << " bytes, "
-                                                 << expected.size() << " from tavik-cli";
+        expectCliBytes(c);
         const QString written = c.header.isEmpty()
                                     ? QStringLiteral("%1 file written: %2").arg(c.command == "export-c" ? "C" : "ASM", path(c.file))
                                     : QStringLiteral("C file and header written: %1, %2").arg(path(c.file), path(c.header));
@@ -292,5 +308,63 @@ TEST_F(GameExportGui, WritesTheTwoFilesWholeOrNotAtAll) {
     EXPECT_EQ(bytes("kept.h"), "#define MINE 1");
     EXPECT_EQ(bytes("kept.c"), "(missing)");
     EXPECT_EQ(listing(), QStringList({"folder.h", "kept.h", "same.c", "same.h"}));
+    EXPECT_TRUE(status().isEmpty());
+}
+
+// The document as a project: ExportProject's screens, metatiles and map over
+// every table filled, its second screen current and changed since it was
+// made current (so its cells are the name table's alone).
+void StartExportProject(MainWindow& window, Project project) {
+    FillEveryTable(project.set);
+    EditorSession& session = window.session();
+    session.StartProject(project);
+    session.SelectScreen(1);
+    session.set.NameTable[5][7] = 0x99;
+    session.StartFreshHistory();
+    window.syncViews();
+}
+
+// Catches a project exported as its current screen's graphics set, a
+// project export that leaves out a screen, the metatiles or the map or takes
+// a screen's cells from before its last edit, a choice not passed on, and
+// the line range left enabled (or its reason untold) for a project.
+TEST_F(GameExportGui, ExportsAProjectAsTavikCliExportsTheProjectFile) {
+    StartExportProject(*window, test_support::ExportProject());
+    const ExportCase cases[] = {
+        {"C, ZX0, const, header, prefix", {0, 0, 2, true, "LV_", true, 0, 23}, "game.c", "export-c",
+         {"--zx0", "--const", "--prefix", "LV_"}, "game.h"},
+        {"C, RLE, no header", {0, 0, 1, false, "", false, 0, 23}, "plain.c", "export-c", {"--rle"}, {}},
+        {"asm, z80asm, RLE", {1, 3, 1, true, "", true, 0, 23}, "game.asm", "export-asm", {"--rle", "--syntax", "z80asm"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        run({AnswerDialog("ExportForGame",
+                          [&](QWidget* d) {
+                              for (const char* name : {"spnStart", "spnEnd"}) {
+                                  EXPECT_FALSE(Control<QSpinBox>(d, name)->isEnabled()) << name;
+                                  EXPECT_EQ(Control<QSpinBox>(d, name)->toolTip(), "A project's screens are written whole.");
+                              }
+                              Fill(d, c.choices);
+                              QTest::mouseClick(Control<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+                          }),
+             save(QFileInfo(c.file).completeBaseName())});
+        expectCliBytes(c);
+        EXPECT_NE(bytes(c.file).find("MAP_WORLD"), std::string::npos);
+    }
+    EXPECT_EQ(listing(), QStringList({"game.asm", "game.c", "game.h", "plain.c"}));
+    EXPECT_FALSE(window->session().state.Modified);
+}
+
+// Catches a refused project export that writes the C file, the header or
+// an empty file anyway, or whose refusal is not told.
+TEST_F(GameExportGui, RefusesAProjectWhoseNamesClashAndWritesNothing) {
+    Project clash = test_support::ExportProject();
+    clash.screens[1].name = "TITLE";
+    StartExportProject(*window, clash);
+    run({choose(Choices{0, 0, 0, true, "", true, 0, 23}), save("clash"),
+         AnswerMessage("Cannot export: screen \"title\" and screen \"TITLE\" would both make the symbol SCREEN_TITLE in "
+                       "an export",
+                       QMessageBox::Ok)});
+    EXPECT_TRUE(listing().isEmpty());
     EXPECT_TRUE(status().isEmpty());
 }

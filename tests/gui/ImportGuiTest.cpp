@@ -7,11 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <random>
+#include <set>
 
 #include "../common/PictureFixtures.h"
+#include "files/ProjectFile.h"
 #include "picture/PictureImport.h"
 #include "view/RasterImage.h"
 #include "view/Render.h"
@@ -76,12 +80,10 @@ protected:
 
 }  // namespace
 
-// Catches a wrong item, a file that is not PNG chosen anyway, the sprites
-// overwritten, Modified or the document path lost, and an import that takes
-// more than one undo step or whose undo clears Modified.
-TEST_F(ImportGui, ImportsAsOneUndoStep) {
+// 40 random characters over the whole screen, drawn from the window's set.
+Raster RandomPicture(const GraphicsSet& base) {
     std::mt19937 random(5);
-    GraphicsSet source = window->session().set;
+    GraphicsSet source = base;
     for (int n = 0; n < 40; ++n)
         for (int y = 0; y < 8; ++y) {
             source.PatternTable[std::size_t(n)][std::size_t(y)] = Byte(random());
@@ -89,7 +91,14 @@ TEST_F(ImportGui, ImportsAsOneUndoStep) {
         }
     for (auto& column : source.NameTable)
         for (Byte& name : column) name = Byte(random() % 40);
-    const Raster picture = Screen(source);
+    return Screen(source);
+}
+
+// Catches a wrong item, a file that is not PNG chosen anyway, the sprites
+// overwritten, Modified or the document path lost, and an import that takes
+// more than one undo step or whose undo clears Modified.
+TEST_F(ImportGui, ImportsAsOneUndoStep) {
+    const Raster picture = RandomPicture(window->session().set);
     ASSERT_TRUE(WrapRaster(picture).save(path("picture.png")));
     QFile text(path("notes.png"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
@@ -184,4 +193,104 @@ TEST_F(ImportGui, ReadsEveryPictureFormatQtReads) {
         EXPECT_EQ(window->session().set.PatternTable, fromPng.PatternTable);
         EXPECT_EQ(window->session().set.ColorTable, fromPng.ColorTable);
     }
+}
+
+// In a project the picture becomes a new screen over the shared characters.
+// Catches the characters of the other screens replaced (the import of a
+// single screen), a screen not named after its file or not made current, a
+// second import of the same picture that adds characters or makes another
+// screen, counts not told, an undo that leaves the screen or the characters
+// behind or takes two steps, and an undo back to the saved state that still
+// marks the document modified.
+TEST_F(ImportGui, InAProjectAddsAScreenOverTheSharedCharacters) {
+    const Raster picture = RandomPicture(window->session().set);
+    ASSERT_TRUE(WrapRaster(picture).save(path("picture.png")));
+    EditorSession& session = window->session();
+    for (int row = 0; row < kScreenRows; ++row) session.set.NameTable[std::size_t(row)][std::size_t(row)] = Byte(row + 1);
+    Trigger(*window, "NouvelEcran");
+    ASSERT_TRUE(session.IsProject());
+    session.MarkSaved();
+    session.state.Modified = false;
+    const Project before = session.WholeProject();
+    const std::string beforeBytes = ProjectFileBytes(before);
+
+    const QRegularExpression told(
+        R"(Screen (\w+) imported: (\d+) distinct cells, 0 merged; characters: (\d+) reused, (\d+) added)");
+    const auto status = [&] {
+        const QRegularExpressionMatch match = told.match(window->statusBar()->currentMessage());
+        EXPECT_TRUE(match.hasMatch()) << window->statusBar()->currentMessage().toStdString();
+        return match;
+    };
+    const auto distinct = [](const ScreenCells& cells) { return int(std::set<Byte>(cells.begin(), cells.end()).size()); };
+
+    runImport({choose("picture.png")});
+    ASSERT_EQ(session.ScreenCount(), 3);
+    EXPECT_EQ(session.CurrentScreen(), 2);
+    EXPECT_EQ(session.ScreenName(), "picture");
+    EXPECT_TRUE(Screen(session.set) == picture);
+    const GraphicsSet first = session.set;
+    for (int s = 0; s < 2; ++s) {  // the other screens show what they showed
+        GraphicsSet shown = first, was = before.set;
+        SetNameTable(shown, session.CellsOfScreen(s));
+        SetNameTable(was, before.screens[std::size_t(s)].cells);
+        EXPECT_TRUE(Screen(shown) == Screen(was)) << s;
+        EXPECT_EQ(session.CellsOfScreen(s), before.screens[std::size_t(s)].cells);
+    }
+    EXPECT_EQ(first.SpritePatternTable, before.set.SpritePatternTable);
+    EXPECT_EQ(first.SpriteColorTable, before.set.SpriteColorTable);
+    const ScreenCells imported = ScreenCellsOf(first);
+    const int cells = distinct(imported);
+    QRegularExpressionMatch match = status();
+    EXPECT_EQ(match.captured(1), "picture");
+    EXPECT_EQ(match.captured(2).toInt(), cells);
+    EXPECT_EQ(match.captured(3).toInt() + match.captured(4).toInt(), cells);
+    EXPECT_GT(match.captured(4).toInt(), 0);
+    EXPECT_TRUE(session.state.Modified);
+    ExpectViewsMatchTables(*window);
+
+    // Again: every cell is a character already there, and the name is taken.
+    runImport({choose("picture.png")});
+    ASSERT_EQ(session.ScreenCount(), 4);
+    EXPECT_EQ(session.ScreenName(), "screen2");
+    EXPECT_EQ(ScreenCellsOf(session.set), imported);
+    EXPECT_EQ(session.set.PatternTable, first.PatternTable);
+    EXPECT_EQ(session.set.ColorTable, first.ColorTable);
+    match = status();
+    EXPECT_EQ(match.captured(3).toInt(), cells);
+    EXPECT_EQ(match.captured(4), "0");
+
+    EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("Annuler"))->text(), "&Undo Import Image");
+    window->findChild<QAction*>(QStringLiteral("Annuler"))->trigger();
+    EXPECT_EQ(session.ScreenCount(), 3);
+    EXPECT_EQ(session.set, first);
+    window->findChild<QAction*>(QStringLiteral("Annuler"))->trigger();
+    EXPECT_EQ(ProjectFileBytes(session.WholeProject()), beforeBytes);
+    EXPECT_EQ(session.CurrentScreen(), 1);
+    EXPECT_FALSE(session.state.Modified);
+    ExpectViewsMatchTables(*window);
+    window->findChild<QAction*>(QStringLiteral("Retablir"))->trigger();
+    EXPECT_EQ(session.ScreenName(), "picture");
+    EXPECT_TRUE(Screen(session.set) == picture);
+}
+
+// Catches a project import whose merges go untold, or told without the
+// characters' counts.
+TEST_F(ImportGui, InAProjectTellsTheMergedCellsAndTheCharacters) {
+    QImage noise(256, 192, QImage::Format_RGB32);
+    std::mt19937 random(8);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) noise.setPixel(x, y, QRgb(random()) | 0xFF000000u);
+    ASSERT_TRUE(noise.save(path("noise.png")));
+    Trigger(*window, "NouvelEcran");
+    runImport({choose("noise.png"), [](QWidget* modal) {
+                   auto* box = qobject_cast<QMessageBox*>(modal);
+                   ASSERT_NE(box, nullptr);
+                   EXPECT_TRUE(QRegularExpression(R"(^The picture has 768 distinct cells: \d+ of them were merged to fit )"
+                                                  R"(the characters \(characters: \d+ reused, \d+ added\)\.$)")
+                                   .match(box->text())
+                                   .hasMatch())
+                       << box->text().toStdString();
+                   box->button(QMessageBox::Ok)->click();
+               }});
+    EXPECT_EQ(window->session().ScreenName(), "noise");
 }
