@@ -393,6 +393,9 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
         int bestCopy = kInfinite;
         Block bestBlock{-1, 0, 0, BlockKind::LastOffset};
         const int top = std::min(i, offsets);
+        // The byte a copy ending here ends with, and the one a copy starting
+        // here starts with (none at the end).
+        const int last = input[std::size_t(i - 1)], next = i < n ? input[std::size_t(i)] : -1;
         // The work for an offset whose bytes match here or where a copy can start.
         auto visit = [&](int o, Offset& state, bool copyStarts) __attribute__((noinline)) {
             Aside& aside = asides[std::size_t(o)];
@@ -430,8 +433,14 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
             // The copy state as a block with as many references to its chain
             // as it is kept in places.
             const int v = copyCost - 8 * i;
-            const bool kept = copyCost < kInfinite && i < n && literalsOf.Wanted(v);
             const bool better = copyCost < bestCopy;
+            const bool hopeless = copyCost > std::min(bestCopy, copyCost) + head - 1;
+            // A hopeless copy state in a stack without hopeful ones is read
+            // by nothing before the next position; when the copy goes on
+            // there, that state costs at most 2 bits more, pops this one and
+            // leaves the stack as if it had never been pushed.
+            const bool replaced = hopeless && !fromAside && !literalsOf.Hopeful() && input[std::size_t(i - o)] == next;
+            const bool kept = copyCost < kInfinite && i < n && !replaced && literalsOf.Wanted(v);
             Block copy{-1, 0, o, copyKind};
             if (kept || better) {
                 if (nw) {
@@ -481,13 +490,10 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                 bestBlock = copy;
             }
             if (kept) {
-                literalsOf.Push(arena, i, v, kPending, copy, copyCost > bestCopy + head - 1);
+                literalsOf.Push(arena, i, v, kPending, copy, hopeless);
                 state.literals = true;
             }
         };
-        // The byte a copy ending here ends with, and the one a copy starting
-        // here starts with (none at the end).
-        const int last = input[std::size_t(i - 1)], next = i < n ? input[std::size_t(i)] : -1;
         for (int o = 1; o <= top; ++o) {
             Offset& state = at[std::size_t(o)];
             // Literals ending here with last offset o are needed only when a
