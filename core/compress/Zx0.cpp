@@ -168,6 +168,8 @@ public:
         hopeful_ = 0;
     }
     bool Empty() const { return entries_.empty(); }
+    // The earliest start; the stack is not empty.
+    int First() const { return entries_.front().start; }
     // Whether some entry is not marked hopeless.
     bool Hopeful() const { return hopeful_ > 0; }
     // The best entry for a block ending at end, and its value + GammaBits of
@@ -342,6 +344,12 @@ std::vector<std::uint8_t> Write(std::span<const std::uint8_t> input, const std::
 // is kept aside for the next position only, instead of in the repeat stack,
 // and not at all where a new two-byte copy from the position before costs
 // less than that one-byte copy.
+// Literals after a copy from o whose last byte matches at o, all of them
+// matching at o too, lead only to copies from o that lose to that copy made
+// longer: the literals cost 8 bits a byte and two choosing bits, while the
+// longer copy's length code grows by at most the two length codes it saves.
+// They are neither stacked nor set aside, and a literal stack whose starts
+// all lie in the run of matching bytes is not read.
 // A copy state that costs more than the best copy state there plus that head
 // less one bit is hopeless: the literals after it cost at least as much more
 // than the literals after the best copy state, so they never enter the repeat
@@ -461,11 +469,14 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                 Drop(arena, aside.after);
                 state.aside = false;
             }
-            if (copyStarts && (state.run == 0 || literalsOf.Hopeful())) {
+            // Literals after a copy whose last byte and all of them match
+            // at o only lose to that copy made longer (see EncodeZx0).
+            const int runStart = i - state.run;
+            if (copyStarts && (state.run == 0 || literalsOf.Hopeful()) && literalsOf.First() <= runStart) {
                 int cost;
                 Entry* after = literalsOf.Best(i, cost);
                 cost += 8 * i + 1;
-                if (!state.repeating || repeats[std::size_t(o)].Wanted(cost)) {
+                if (after->start <= runStart && (!state.repeating || repeats[std::size_t(o)].Wanted(cost))) {
                     const int bound = std::min({litCost, bestCopy, copyCost});
                     if (cost > bound + head - 1) {
                         // Set aside unless a new copy from i - 1 already beats it.
