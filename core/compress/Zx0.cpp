@@ -344,8 +344,8 @@ std::vector<std::uint8_t> Write(std::span<const std::uint8_t> input, const std::
 // is kept aside for the next position only, instead of in the repeat stack,
 // and not at all where a new two-byte copy from the position before costs
 // less than that one-byte copy.
-// Literals after a copy from o whose last byte matches at o, all of them
-// matching at o too, lead only to copies from o that lose to that copy made
+// Literals after a copy from o that all match at o too (as the copy's last
+// byte does) lead only to copies from o that lose to that copy made
 // longer: the literals cost 8 bits a byte and two choosing bits, while the
 // longer copy's length code grows by at most the two length codes it saves.
 // They are neither stacked nor set aside, and a literal stack whose starts
@@ -469,14 +469,14 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                 Drop(arena, aside.after);
                 state.aside = false;
             }
-            // Literals after a copy whose last byte and all of them match
-            // at o only lose to that copy made longer (see EncodeZx0).
+            // Literals that all match at o only lose to the copy before them
+            // made longer (see EncodeZx0).
             const int runStart = i - state.run;
-            if (copyStarts && (state.run == 0 || literalsOf.Hopeful()) && literalsOf.First() <= runStart) {
+            if (copyStarts && (state.run == 0 || literalsOf.Hopeful()) && literalsOf.First() < runStart) {
                 int cost;
                 Entry* after = literalsOf.Best(i, cost);
                 cost += 8 * i + 1;
-                if (after->start <= runStart && (!state.repeating || repeats[std::size_t(o)].Wanted(cost))) {
+                if (after->start < runStart && (!state.repeating || repeats[std::size_t(o)].Wanted(cost))) {
                     const int bound = std::min({litCost, bestCopy, copyCost});
                     if (cost > bound + head - 1) {
                         // Set aside unless a new copy from i - 1 already beats it.
