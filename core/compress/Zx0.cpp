@@ -345,11 +345,12 @@ std::vector<std::uint8_t> Write(std::span<const std::uint8_t> input, const std::
 // and not at all where a new two-byte copy from the position before costs
 // less than that one-byte copy.
 // Literals after a copy from o that all match at o too (as the copy's last
-// byte does) lead only to copies from o that lose to that copy made
-// longer: the literals cost 8 bits a byte and two choosing bits, while the
-// longer copy's length code grows by at most the two length codes it saves.
-// They are neither stacked nor set aside, and a literal stack whose starts
-// all lie in the run of matching bytes is not read.
+// byte does) lead only to copies from o that cost more than that copy made
+// longer: the literals and the copy after them cost 8 bits a byte and two
+// choosing bits besides their two length codes, while the longer copy's
+// length code grows by at most those two codes and two bits. They are
+// neither stacked nor set aside, and a literal stack whose starts all lie in
+// the run of matching bytes is not read.
 // A copy state that costs more than the best copy state there plus that head
 // less one bit is hopeless: the literals after it cost at least as much more
 // than the literals after the best copy state, so they never enter the repeat
@@ -445,8 +446,9 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
             const bool hopeless = copyCost > std::min(bestCopy, copyCost) + head - 1;
             // A hopeless copy state in a stack without hopeful ones is read
             // by nothing before the next position; when the copy goes on
-            // there, that state costs at most 2 bits more, pops this one and
-            // leaves the stack as if it had never been pushed.
+            // there, the copy state there costs at most 2 bits more, so its
+            // push pops this one and leaves the stack as if this one had
+            // never been pushed.
             const bool replaced = hopeless && !fromAside && !literalsOf.Hopeful() && input[std::size_t(i - o)] == next;
             const bool kept = copyCost < kInfinite && i < n && !replaced && literalsOf.Wanted(v);
             Block copy{-1, 0, o, copyKind};
