@@ -348,7 +348,7 @@ std::vector<std::uint8_t> Write(std::span<const std::uint8_t> input, const std::
 // byte does) lead only to copies from o that cost more than that copy made
 // longer: the literals and the copy after them cost 8 bits a byte and two
 // choosing bits besides their two length codes, while the longer copy's
-// length code grows by at most those two codes and two bits. They are
+// length code grows by at most those two codes and three bits. They are
 // neither stacked nor set aside, and a literal stack whose starts all lie in
 // the run of matching bytes is not read.
 // A copy state that costs more than the best copy state there plus that head
