@@ -168,6 +168,8 @@ public:
         hopeful_ = 0;
     }
     bool Empty() const { return entries_.empty(); }
+    // The earliest start; the stack is not empty.
+    int First() const { return entries_.front().start; }
     // Whether some entry is not marked hopeless.
     bool Hopeful() const { return hopeful_ > 0; }
     // The best entry for a block ending at end, and its value + GammaBits of
@@ -342,6 +344,13 @@ std::vector<std::uint8_t> Write(std::span<const std::uint8_t> input, const std::
 // is kept aside for the next position only, instead of in the repeat stack,
 // and not at all where a new two-byte copy from the position before costs
 // less than that one-byte copy.
+// Literals after a copy from o that all match at o too (as the copy's last
+// byte does) lead only to copies from o that cost more than that copy made
+// longer: the literals and the copy after them cost 8 bits a byte and two
+// choosing bits besides their two length codes, while the longer copy's
+// length code grows by at most those two codes and three bits. They are
+// neither stacked nor set aside, and a literal stack whose starts all lie in
+// the run of matching bytes is not read.
 // A copy state that costs more than the best copy state there plus that head
 // less one bit is hopeless: the literals after it cost at least as much more
 // than the literals after the best copy state, so they never enter the repeat
@@ -393,6 +402,9 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
         int bestCopy = kInfinite;
         Block bestBlock{-1, 0, 0, BlockKind::LastOffset};
         const int top = std::min(i, offsets);
+        // The byte a copy ending here ends with, and the one a copy starting
+        // here starts with (none at the end).
+        const int last = input[std::size_t(i - 1)], next = i < n ? input[std::size_t(i)] : -1;
         // The work for an offset whose bytes match here or where a copy can start.
         auto visit = [&](int o, Offset& state, bool copyStarts) __attribute__((noinline)) {
             Aside& aside = asides[std::size_t(o)];
@@ -430,8 +442,15 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
             // The copy state as a block with as many references to its chain
             // as it is kept in places.
             const int v = copyCost - 8 * i;
-            const bool kept = copyCost < kInfinite && i < n && literalsOf.Wanted(v);
             const bool better = copyCost < bestCopy;
+            const bool hopeless = copyCost > std::min(bestCopy, copyCost) + head - 1;
+            // A hopeless copy state in a stack without hopeful ones is read
+            // by nothing before the next position; when the copy goes on
+            // there, the copy state there costs at most 2 bits more, so its
+            // push pops this one and leaves the stack as if this one had
+            // never been pushed.
+            const bool replaced = hopeless && !fromAside && !literalsOf.Hopeful() && input[std::size_t(i - o)] == next;
+            const bool kept = copyCost < kInfinite && i < n && !replaced && literalsOf.Wanted(v);
             Block copy{-1, 0, o, copyKind};
             if (kept || better) {
                 if (nw) {
@@ -452,11 +471,14 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                 Drop(arena, aside.after);
                 state.aside = false;
             }
-            if (copyStarts && (state.run == 0 || literalsOf.Hopeful())) {
+            // Literals that all match at o only lose to the copy before them
+            // made longer (see EncodeZx0).
+            const int runStart = i - state.run;
+            if (copyStarts && (state.run == 0 || literalsOf.Hopeful()) && literalsOf.First() < runStart) {
                 int cost;
                 Entry* after = literalsOf.Best(i, cost);
                 cost += 8 * i + 1;
-                if (!state.repeating || repeats[std::size_t(o)].Wanted(cost)) {
+                if (after->start < runStart && (!state.repeating || repeats[std::size_t(o)].Wanted(cost))) {
                     const int bound = std::min({litCost, bestCopy, copyCost});
                     if (cost > bound + head - 1) {
                         // Set aside unless a new copy from i - 1 already beats it.
@@ -481,13 +503,10 @@ std::vector<std::uint8_t> EncodeZx0(std::span<const std::uint8_t> input) {
                 bestBlock = copy;
             }
             if (kept) {
-                literalsOf.Push(arena, i, v, kPending, copy, copyCost > bestCopy + head - 1);
+                literalsOf.Push(arena, i, v, kPending, copy, hopeless);
                 state.literals = true;
             }
         };
-        // The byte a copy ending here ends with, and the one a copy starting
-        // here starts with (none at the end).
-        const int last = input[std::size_t(i - 1)], next = i < n ? input[std::size_t(i)] : -1;
         for (int o = 1; o <= top; ++o) {
             Offset& state = at[std::size_t(o)];
             // Literals ending here with last offset o are needed only when a

@@ -281,6 +281,11 @@ TEST(Zx0, SameBlocksAsTheEarlierEncoder) {
     for (const Bytes& part : {Periodic(300, {1, 2, 3}), Noise(200, 4), Periodic(300, {1, 2, 3}), Bytes(250, 0), Periodic(200, {9, 9, 9, 8})})
         mixed.insert(mixed.end(), part.begin(), part.end());
     inputs.push_back(mixed);
+    // Literals starting one byte before the bytes begin to match at an offset
+    // (a run, then a byte that ends it), and runs at an offset that end just
+    // after a copy state too dear to start literals.
+    inputs.push_back({0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    inputs.push_back({2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 4, 2, 0, 2, 2, 2, 2, 4, 3, 3, 3, 3, 3, 2, 2, 2});
     std::mt19937 random(23);
     for (int k = 0; k < 300; ++k) {
         Bytes b;
