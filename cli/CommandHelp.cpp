@@ -290,7 +290,7 @@ const std::vector<CommandHelp> kCommandHelp = {
         {},
         {"tavik-cli rom art.dat art.rom --machine coleco --sprites",
          "tavik-cli rom art.dat msx.rom --machine msx --compress zx0",
-         "tavik-cli rom game.tavik world.rom --machine msx --map world --at 64,24"},
+         "tavik-cli rom game.tavik m.rom --machine msx --map world --at 64,0"},
     },
     {
         "project",
