@@ -260,11 +260,18 @@ const std::vector<CommandHelp> kCommandHelp = {
     {
         "rom",
         "write a cartridge image that shows the screen",
-        "rom IN.dat OUT.rom --machine coleco|msx [--compress none|rle|zx0] [--sprites] [--force]",
+        "rom IN.dat|P.tavik OUT.rom --machine coleco|msx [--compress none|rle|zx0] [--sprites] "
+        "[--screen NAME | --map NAME [--at X,Y]] [--force]",
         {
             "Write a cartridge image that shows the screen of IN.dat on a console or an emulator, as the "
             "editor's Build Cartridge does, to OUT.rom, or to standard output when OUT.rom is \"-\". The "
             "ColecoVision image starts with 55 AA, the MSX image (16 KB) with \"AB\".",
+            "A project file P.tavik (as export-c tells one) shows its first screen, or the one named with "
+            "--screen, over its characters and sprites; with --map, the 32 x 24 character window of map NAME "
+            "whose top-left is map character X,Y, drawn on the console by the kit's tavik_map_draw (character 0 "
+            "past the map's right or bottom edge). The map's cells and metatiles are stored plain whatever "
+            "--compress says; a map that does not fit in the cartridge is refused with the sizes, as is a name "
+            "the project does not hold or a position outside the map.",
             "An existing OUT.rom is replaced only when it is empty or holds a preview cartridge, marked by the "
             "text \"TAVIK preview cartridge\" and the version after its directory, as rom and Build Cartridge "
             "write it; --force replaces any file. OUT.rom may not be IN.dat itself, not even with --force.",
@@ -275,11 +282,15 @@ const std::vector<CommandHelp> kCommandHelp = {
             {"--sprites",
              "show the used sprites, from sprite 0 to the last used one, in rows of four from the top left (at "
              "most 32; the rest are left out with a warning); without it no sprite shows"},
+            {"--screen NAME", "of a project, show screen NAME (default the first screen)"},
+            {"--map NAME", "of a project, show the window of map NAME instead of a screen"},
+            {"--at X,Y", "with --map, the map character column and row of the window's top-left (default 0,0)"},
             {"--force", "replace OUT.rom whatever it holds"},
         },
         {},
         {"tavik-cli rom art.dat art.rom --machine coleco --sprites",
-         "tavik-cli rom art.dat msx.rom --machine msx --compress zx0"},
+         "tavik-cli rom art.dat msx.rom --machine msx --compress zx0",
+         "tavik-cli rom game.tavik m.rom --machine msx --map world --at 64,0"},
     },
     {
         "project",

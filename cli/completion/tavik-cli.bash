@@ -22,7 +22,7 @@ _tavik_cli_options() {
     save-font) echo "--name --force" ;;
     load-font) echo "--force" ;;
     import) echo "--screen --dither --chars --base --fit --report --force" ;;
-    rom) echo "--machine --compress --sprites --force" ;;
+    rom) echo "--machine --compress --sprites --screen --map --at --force" ;;
     project) echo "--from --force" ;;
     project.new) echo "--from --force" ;;
     project.add-screen) echo "--from" ;;
@@ -52,6 +52,7 @@ _tavik_cli_value() {
     import:--base) echo "files dat" ;;
     rom:--machine) echo "words coleco msx" ;;
     rom:--compress) echo "words none rle zx0" ;;
+    rom:--screen | rom:--map | rom:--at) echo "free" ;;
     project:--from) echo "files dat" ;;
     *) return 1 ;;
     esac
@@ -64,8 +65,8 @@ _tavik_cli_argument() {
     [[ $1:$2 == render:0 ]] && echo "dat tavik" && return 0  # a graphics file or a project
     case $1:$2 in
     new:0 | load-font:2) echo "dat" ;;
-    import:1 | export-c:0 | export-asm:0) echo "dat tavik" ;;
-    render:0 | print:0 | save-font:0 | load-font:0 | rom:0) echo "dat" ;;
+    import:1 | export-c:0 | export-asm:0 | rom:0) echo "dat tavik" ;;
+    render:0 | print:0 | save-font:0 | load-font:0) echo "dat" ;;
     render:1) echo "png bmp ppm jpg jpeg" ;;
     print:1) echo "pdf" ;;
     export-c:1) echo "c" ;;

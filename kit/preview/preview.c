@@ -4,10 +4,12 @@
  * program (core/cartridge/Cartridge.h), then loops forever.
  *
  * A directory entry is 7 bytes: method (0 end, 1 copy, 2 RLE stream, 3 ZX0
- * stream, 4 fill), source address (of a fill: the value), video RAM
- * address, length (of a copy or fill); words are little-endian. Built once
- * for each machine with the kit's crt0 (which silences the sound chip) and
- * library. */
+ * stream, 4 fill, 5 map window), source address (of a fill: the value; of
+ * a map window: its tavik_map), video RAM address (of a map window: the
+ * first column x), length (of a copy or fill; of a map window: the first
+ * row y); words are little-endian. Built for each machine with the kit's
+ * crt0 (which silences the sound chip) and library, twice: the map window
+ * step only with PREVIEW_MAP_WINDOWS, which links tavik_map_draw. */
 #include <tavik.h>
 
 #define PREVIEW_END 0
@@ -15,6 +17,7 @@
 #define PREVIEW_RLE 2
 #define PREVIEW_ZX0 3
 #define PREVIEW_FILL 4
+#define PREVIEW_MAP 5
 
 /* Defined in directory.s, in the last area of the program. */
 extern const byte tavik_preview_directory[];
@@ -32,6 +35,9 @@ void main(void) {
         case PREVIEW_RLE: tavik_vram_unrle(source, vram); break;
         case PREVIEW_ZX0: tavik_vram_unzx0(source, vram); break;
         case PREVIEW_FILL: tavik_vram_fill(vram, entry[1], word_at(entry + 5)); break;
+#ifdef PREVIEW_MAP_WINDOWS
+        case PREVIEW_MAP: tavik_map_draw((const tavik_map *)source, vram, word_at(entry + 5)); break;
+#endif
         }
     }
     for (;;) {

@@ -196,7 +196,10 @@ cases=(
     "tavik-cli rom --machine  => coleco;msx"
     "tavik-cli rom --compress  => none;rle;zx0"
     "tavik-cli rom --machine msx a.dat  => m.rom;sub;sub folder;-o filenames"
-    "tavik-cli rom --compress zx0 --sprites a.dat m.rom  => --machine;--compress;--sprites;--force;--help"
+    "tavik-cli rom --compress zx0 --sprites a.dat m.rom  => --machine;--compress;--sprites;--screen;--map;--at;--force;--help"
+    "tavik-cli rom --machine msx  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
+    "tavik-cli rom --map world --at 2,3  => a.dat;B.DAT;n m.dat;t.tavik;sub;sub folder;-o filenames"
+    "tavik-cli rom --screen title t.tavik  => m.rom;sub;sub folder;-o filenames"
     # project: its subcommands first, then each one's files, names (offered
     # nothing) and options.
     "tavik-cli project  => new;add-screen;extract;list;metatiles"

@@ -12,6 +12,8 @@
 #include "RleExpand.h"
 #include "cartridge/Cartridge.h"
 #include "compress/Zx0.h"
+#include "files/OutputMark.h"
+#include "project/Project.h"
 
 using namespace tavik;
 using test_support::ExpectedPreviewVram;
@@ -188,6 +190,51 @@ TEST(Cartridge, SpriteCountEdgesLoadAndWarnAsTheRulesSay) {
             EXPECT_EQ(image.warnings, *warning ? std::vector<std::string>{warning} : std::vector<std::string>{})
                 << name;
             EXPECT_EQ(RunDirectory(image.bytes, c.machine, c.compression), ExpectedPreviewVram(set, true)) << name;
+        }
+    }
+}
+
+// A project of 1 x 1 metatiles (0 and 1) and a map "world" of the size.
+Project OneMapProject(int width, int height) {
+    Project project = ProjectOfSet(GraphicsSet{});
+    project.metatiles = {1, 1, {{0}, {7}}};
+    project.maps.push_back({"world", width, height, std::vector<Byte>(std::size_t(width) * std::size_t(height), 1)});
+    return project;
+}
+
+// Catches a name not found taken as another (or the first), a position past
+// the map accepted, and a map too large for the cartridge cut short or
+// written past its size; the refusal gives the sizes. 128 x 128 cells fit
+// the ColecoVision's 32 KB but not the MSX's 16 KB.
+TEST(Cartridge, ProjectViewsRefusedWithTheReason) {
+    const Project project = OneMapProject(128, 128);
+    // The MSX program, five steps and the end, the mark, the pattern and
+    // colour tables, the map's tavik_map, cells and metatiles, the attribute
+    // table's end entry.
+    const std::size_t needs = PreviewProgramOf(CartridgeMachine::Msx, true).code.size() + 5 * kCartridgeEntrySize + 1 +
+                              kCartridgeMark.size() + 2 * 2048 + (10 + 128 * 128 + 2) + 1;
+    const struct {
+        CartridgeView view;
+        CartridgeMachine machine;
+        std::string refusal;
+    } cases[] = {
+        {{false, "level9", 0, 0}, CartridgeMachine::Coleco, "the project has no screen named 'level9'"},
+        {{false, "world", 0, 0}, CartridgeMachine::Coleco, "the project has no screen named 'world'"},
+        {{true, "screen0", 0, 0}, CartridgeMachine::Coleco, "the project has no map named 'screen0'"},
+        {{true, "world", 128, 0}, CartridgeMachine::Coleco, "the position 128,0 is outside map 'world' (128 x 128 characters)"},
+        {{true, "world", 0, 128}, CartridgeMachine::Coleco, "the position 0,128 is outside map 'world' (128 x 128 characters)"},
+        {{true, "world", 127, 127}, CartridgeMachine::Coleco, ""},
+        {{true, "world", 0, 0}, CartridgeMachine::Msx,
+         "the preview needs " + std::to_string(needs) +
+             " bytes (map world: 16396 bytes of cells and metatiles), more than the 16 KB of an MSX cartridge"},
+    };
+    for (const auto& c : cases) {
+        const CartridgeImage image = BuildProjectCartridge(project, c.view, {c.machine, TableEncoding::Plain, false});
+        SCOPED_TRACE(c.view.name + " " + std::to_string(c.view.x) + "," + std::to_string(c.view.y));
+        EXPECT_EQ(image.refusal, c.refusal);
+        EXPECT_EQ(image.bytes.empty(), !c.refusal.empty());
+        if (c.refusal.empty()) {
+            EXPECT_EQ(image.bytes.size(), 32u * 1024);
         }
     }
 }

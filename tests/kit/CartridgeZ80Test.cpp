@@ -13,6 +13,7 @@
 #include "VramDifferences.h"
 #include "Z80Machine.h"
 #include "cartridge/Cartridge.h"
+#include "project/ProjectOps.h"
 
 using namespace tavik;
 using test_support::ExpectedPreviewVram;
@@ -22,8 +23,10 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> kRegisters = {0x02, 0xC2, 0x06, 0x9F, 0x00, 0x36, 0x07, 0x01};
 
-void RunAndCheck(const GraphicsSet& set, const CartridgeOptions& options, const std::string& name) {
-    const CartridgeImage image = BuildCartridge(set, options);
+// Runs image and checks that video RAM ends as the preview of shown (a set
+// whose name table is what the screen shows) lays it out.
+void RunImageAndCheck(const CartridgeImage& image, const GraphicsSet& shown, const CartridgeOptions& options,
+                      const std::string& name) {
     ASSERT_TRUE(image.refusal.empty()) << name << ": " << image.refusal;
     const bool msx = options.machine == CartridgeMachine::Msx;
     z80::Z80Machine machine(msx ? z80::Machine::Msx : z80::Machine::ColecoVision);
@@ -33,7 +36,7 @@ void RunAndCheck(const GraphicsSet& set, const CartridgeOptions& options, const 
     for (std::size_t i = 0; i < machine.vdp().vram.size(); ++i) machine.vdp().vram[i] = std::uint8_t(i * 7 + 3);
     ASSERT_EQ(machine.runCartridge(50'000'000), z80::Z80Machine::Stop::Looping) << name;
 
-    const std::vector<std::uint8_t> expected = ExpectedPreviewVram(set, options.sprites);
+    const std::vector<std::uint8_t> expected = ExpectedPreviewVram(shown, options.sprites);
     EXPECT_EQ(test_support::VramDifferences(machine.vdp().vram, expected), "") << name;
     for (int r = 0; r < 8; ++r) {
         EXPECT_TRUE(machine.vdp().registerWritten[std::size_t(r)]) << name << " R" << r;
@@ -43,6 +46,10 @@ void RunAndCheck(const GraphicsSet& set, const CartridgeOptions& options, const 
     ASSERT_TRUE(gap) << name;
     EXPECT_GE(*gap, 29u) << name;
     EXPECT_EQ(machine.romWrites(), 0) << name;
+}
+
+void RunAndCheck(const GraphicsSet& set, const CartridgeOptions& options, const std::string& name) {
+    RunImageAndCheck(BuildCartridge(set, options), set, options, name);
 }
 
 // Catches a directory the program misreads (a wrong entry size, source or
@@ -86,6 +93,78 @@ TEST(CartridgeZ80, SpriteCountEdgesShowOnEveryMachine) {
                 EXPECT_EQ(BuildCartridge(set, {machine, compression, true}).warnings.size(), last == 32 ? 1u : 0u)
                     << name;
                 RunAndCheck(set, {machine, compression, true}, name);
+            }
+    }
+}
+
+// A project over PreviewTestSet's tables with two screens, metatiles of
+// width x height characters (distinct, no character 0 in them, so a window
+// cell past the map's edge is told from one inside it) and one map "world"
+// of mapWidth x mapHeight map cells.
+Project MapProject(int width, int height, int mapWidth, int mapHeight) {
+    Project project = ProjectOfSet(PreviewTestSet(31, 5));
+    ProjectScreen second = project.screens[0];
+    second.name = "second";
+    for (int i = 0; i < kScreenCells; ++i) second.cells[std::size_t(i)] = Byte(i * 5 + 1);
+    project.screens.push_back(second);
+    project.metatiles.width = width;
+    project.metatiles.height = height;
+    const int tiles = 37;
+    for (int t = 0; t < tiles; ++t) {
+        std::vector<Byte> tile;
+        for (int i = 0; i < width * height; ++i) tile.push_back(Byte(1 + (t * 16 + i) % 255));
+        project.metatiles.tiles.push_back(tile);
+    }
+    TileMap map{"world", mapWidth, mapHeight, {}};
+    for (int i = 0; i < mapWidth * mapHeight; ++i) map.cells.push_back(Byte((i * 11 + i / mapWidth) % tiles));
+    project.maps.push_back(map);
+    return project;
+}
+
+// Catches a screen other than the one named (or the first by default), and
+// the project's characters or sprites not loaded with it.
+TEST(CartridgeZ80, ProjectScreenShowsOverTheProjectsCharacters) {
+    const Project project = MapProject(2, 2, 4, 4);
+    for (const auto machine : {CartridgeMachine::Coleco, CartridgeMachine::Msx})
+        for (const std::string screen : {"", "screen0", "second"}) {
+            const CartridgeOptions options{machine, TableEncoding::Rle, true};
+            GraphicsSet shown = project.set;
+            SetNameTable(shown, project.screens[screen == "second" ? 1 : 0].cells);
+            RunImageAndCheck(BuildProjectCartridge(project, {false, screen, 0, 0}, options), shown, options,
+                             std::string(CartridgeMachineName(machine)) + " screen '" + screen + "'");
+        }
+}
+
+// Catches a map step the program misreads (x and y swapped or lost, a wrong
+// tavik_map layout or address), the window drawn from the wrong place, and
+// the edges: character 0 past the map's right and bottom edge, for metatiles
+// that are not 2 x 2 and maps smaller than the screen; the tables around it
+// as for a screen, whatever their compression.
+TEST(CartridgeZ80, MapWindowShowsWhatTheMapHoldsThere) {
+    const struct {
+        int width, height, mapWidth, mapHeight, x, y;
+    } cases[] = {
+        {3, 2, 30, 20, 0, 0},    // the default window
+        {3, 2, 30, 20, 7, 5},    // inside the map
+        {3, 2, 30, 20, 70, 30},  // past the right and bottom edges
+        {1, 4, 40, 9, 8, 20},    // past the bottom edge only
+        {4, 3, 5, 4, 3, 2},      // a map smaller than the screen
+    };
+    for (const auto& c : cases) {
+        const Project project = MapProject(c.width, c.height, c.mapWidth, c.mapHeight);
+        GraphicsSet shown = project.set;
+        for (int y = 0; y < kScreenRows; ++y)
+            for (int x = 0; x < kScreenColumns; ++x)
+                shown.NameTable[x][y] = Byte(MapCharacterAt(project.metatiles, project.maps[0], c.x + x, c.y + y));
+        for (const auto machine : {CartridgeMachine::Coleco, CartridgeMachine::Msx})
+            for (const auto compression : {TableEncoding::Plain, TableEncoding::Zx0}) {
+                const CartridgeOptions options{machine, compression, c.x > 0};
+                const std::string name = std::string(CartridgeMachineName(machine)) + "/" +
+                                         CartridgeCompressionName(compression) + " " + std::to_string(c.width) +
+                                         "x" + std::to_string(c.height) + " at " + std::to_string(c.x) + "," +
+                                         std::to_string(c.y);
+                RunImageAndCheck(BuildProjectCartridge(project, {true, "world", c.x, c.y}, options), shown, options,
+                                 name);
             }
     }
 }
