@@ -13,6 +13,7 @@
 #include "editor/UndoHistory.h"
 #include "model/GraphicsSet.h"
 #include "project/Project.h"
+#include "project/ProjectOps.h"
 #include "view/Raster.h"
 
 namespace tavik {
@@ -49,6 +50,15 @@ private:
     std::optional<std::vector<ProjectScreen>> stepScreensBefore_;
     int currentScreen_ = 0;
     bool projectFile_ = false;
+    // The metatiles and maps as they were when the step opened, noted by the
+    // first command of the step that changes them; map cells a stroke paints
+    // are logged one by one instead (stepCells_), unless the list was noted.
+    std::optional<MetatileSet> stepMetatilesBefore_;
+    std::optional<std::vector<TileMap>> stepMapsBefore_;
+    std::vector<MapCellChange> stepCells_;
+    int stepMap_ = -1;
+    int currentMap_ = -1;  // -1 when there is no map
+    int currentMetatile_ = 0;
 
     // Keeps the name table in the current screen's entry of project.screens
     // and loads screen index's cells into the name table (no undo step).
@@ -60,6 +70,16 @@ private:
     void moveScreen(int by);
     // The screen list with the current screen's cells taken from table.
     std::vector<ProjectScreen> screensWith(const GraphicsSet& table) const;
+    // Before a change of the metatiles or of the map list (every map at
+    // once): notes them for the step, sets Modified.
+    void noteMetatilesBefore();
+    void noteMapsBefore();
+    // One map cell, logged for the step.
+    void setMapCell(int map, int mx, int my, int tile);
+    bool projectNoted() const { return stepMetatilesBefore_ || stepMapsBefore_ || !stepCells_.empty(); }
+    ProjectChange projectChange();
+    // Keeps the current map and metatile inside their lists.
+    void clampMapAndMetatile();
 
 public:
     EditorSession();  // start-up: palette, reset, initial editing state, built-in fonts
@@ -196,6 +216,50 @@ public:
     // Screen index drawn with the current characters into out (256 x 192).
     void DrawScreenPicture(int index, Raster& out) const;
 
+    // Maps and metatiles (core/editor/MapCommands.cpp, MetatileCommands.cpp).
+    // Each command is an undo step when run inside one; a refusal (its
+    // reason returned) changes nothing. Selecting a map or a metatile is no
+    // step. Rename, Delete and Resize act on the current map.
+    int CurrentMap() const { return currentMap_; }
+    int MapCount() const { return int(project.maps.size()); }
+    void SelectMap(int index);
+    // A map of width x height map cells of metatile 0 after the others; it
+    // becomes current. While the project has no metatiles, metatileWidth x
+    // metatileHeight (1..4; 0 keeps the size) sets their size, and a blank
+    // metatile (every character 0) is made so that the map has one to show.
+    std::string NewMap(const std::string& name, int width, int height, int metatileWidth = 0, int metatileHeight = 0);
+    std::string RenameMap(const std::string& name);
+    // The next map becomes current, or the previous one for the last.
+    std::string DeleteMap();
+    // Keeps the top-left cells; new cells hold metatile 0.
+    std::string ResizeMap(int width, int height);
+    // Painting: cells outside the map and metatiles that do not exist are
+    // ignored; the painted map becomes current. A stroke is one step from
+    // press to release (BeginStep, the cells, EndStep).
+    void PaintMapCell(int map, int mx, int my, int tile);
+    // Both ends and the cells between them (ForEachCellBetween).
+    void PaintMapLine(int map, int x0, int y0, int x1, int y1, int tile);
+    // The rectangle of the two corners, in any order, clipped to the map.
+    void FillMapRect(int map, int x0, int y0, int x1, int y1, int tile);
+    // The metatile of a cell, which becomes the current metatile; -1 (and
+    // nothing selected) outside the map.
+    int PickMapCell(int map, int mx, int my);
+
+    int CurrentMetatile() const { return currentMetatile_; }
+    int MetatileCount() const { return int(project.metatiles.tiles.size()); }
+    void SelectMetatile(int index);
+    // New (every character 0) and Duplicate (of the current one) append a
+    // metatile, which becomes current; at most kMaxMetatiles.
+    std::string NewMetatile();
+    std::string DuplicateMetatile();
+    // Refused while a map uses the current metatile, naming the maps; the
+    // higher metatiles move down one in every map.
+    std::string DeleteMetatile();
+    void SetMetatileCharacter(int tile, int column, int row, int character);
+    // ProjectOps' MetatilesFromScreen of the current screen; the new map
+    // becomes current.
+    MetatilesFromScreenResult MetatilesFromScreen(const std::string& mapName);
+
     // Undo and redo. Every action runs inside a step: BeginStep notes the
     // tables as they are, EndStep records what changed since as one step of
     // the history (nothing when nothing changed). A mouse stroke is one step
@@ -213,7 +277,8 @@ public:
     // the step changed becomes the current one, and Modified is clear exactly
     // in the state of the last New, Open or Save. A step that changed a
     // screen's cells or the screen list first makes current the screen it
-    // left, so that the change shows.
+    // left, so that the change shows; one that changed maps makes current
+    // the map it leaves current.
     void Undo();
     void Redo();
     // New, Open and Close start a fresh history; Save marks the clean state.

@@ -36,6 +36,8 @@ Project EditorSession::WholeProject() const {
 void EditorSession::StartSingleScreen() {
     project = ProjectOfSet(set);
     currentScreen_ = 0;
+    currentMap_ = -1;
+    currentMetatile_ = 0;
     projectFile_ = false;
 }
 
@@ -43,6 +45,8 @@ void EditorSession::StartProject(const Project& loaded) {
     project = loaded;
     set = loaded.set;
     currentScreen_ = 0;
+    currentMap_ = project.maps.empty() ? -1 : 0;
+    currentMetatile_ = 0;
     SetNameTable(set, project.screens.front().cells);
     projectFile_ = true;
 }

@@ -39,6 +39,18 @@ void PutU16(std::uint8_t* out, int value) {
     out[1] = std::uint8_t(value >> 8);
 }
 int GetU16(const std::uint8_t* at) { return at[0] | (at[1] << 8); }
+void PutU32(std::uint8_t* out, std::uint32_t value) {
+    PutU16(out, int(value & 0xFFFF));
+    PutU16(out + 2, int(value >> 16));
+}
+std::uint32_t GetU32(const std::uint8_t* at) { return std::uint32_t(GetU16(at)) | (std::uint32_t(GetU16(at + 2)) << 16); }
+constexpr std::size_t kCellRunHeader = 10;
+
+bool Changes(const ProjectChange& change) {
+    return (change.metatilesBefore && *change.metatilesBefore != *change.metatilesAfter) ||
+           (change.mapsBefore && *change.mapsBefore != *change.mapsAfter) ||
+           std::any_of(change.cells.begin(), change.cells.end(), [](const MapCellChange& c) { return c.before != c.after; });
+}
 
 // Which character or sprite a changed offset belongs to.
 std::optional<int> CharacterOf(int offset) {
@@ -134,15 +146,17 @@ void UndoHistory::dropRedoSteps() {
     // The steps that could have been redone go, with their bytes and screens.
     arena_.resize(steps_[position_].begin);
     while (!screenRecords_.empty() && screenRecords_.back().step >= position_) screenRecords_.pop_back();
+    while (!projectRecords_.empty() && projectRecords_.back().step >= position_) projectRecords_.pop_back();
     steps_.resize(position_);
     if (clean_ && *clean_ > position_) clean_.reset();  // that state can no longer be reached
 }
 
 bool UndoHistory::record(std::string name, const GraphicsSet& before, const GraphicsSet& after, int beforeScreen,
-                         int afterScreen, ScreenListChange* list) {
+                         int afterScreen, ScreenListChange* list, ProjectChange* change) {
     const bool listChanged = list && list->before != list->after;
+    const bool projectChanged = change && Changes(*change);
     if (!record(name, before, after)) {
-        if (!listChanged) return false;
+        if (!listChanged && !projectChanged) return false;
         // Only the screen list changed: a step without runs.
         if (position_ < steps_.size()) dropRedoSteps();
         const auto at = std::uint32_t(arena_.size());
@@ -154,7 +168,77 @@ bool UndoHistory::record(std::string name, const GraphicsSet& before, const Grap
         if (listChanged) kept = std::move(*list);
         screenRecords_.push_back({steps_.size() - 1, beforeScreen, afterScreen, std::move(kept)});
     }
+    if (projectChanged) recordProject(*change);
     return true;
+}
+
+void UndoHistory::recordProject(ProjectChange& change) {
+    // The cell runs follow the step's runs of the set, before the next step's.
+    const auto begin = std::uint32_t(arena_.size());
+    const std::vector<MapCellChange>& cells = change.cells;
+    for (std::size_t i = 0; i < cells.size();) {
+        if (cells[i].before == cells[i].after) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < cells.size() && cells[j].map == cells[i].map && cells[j].cell == cells[i].cell + (j - i) &&
+               cells[j].before != cells[j].after)
+            ++j;
+        const std::size_t length = j - i, at = arena_.size();
+        arena_.resize(at + kCellRunHeader + 2 * length);
+        std::uint8_t* out = arena_.data() + at;
+        PutU16(out, cells[i].map);
+        PutU32(out + 2, cells[i].cell);
+        PutU32(out + 6, std::uint32_t(length));
+        for (std::size_t k = 0; k < length; ++k) {
+            out[kCellRunHeader + k] = cells[i + k].before;
+            out[kCellRunHeader + length + k] = cells[i + k].after;
+        }
+        i = j;
+    }
+    ProjectRecord record{steps_.size() - 1, change.mapBefore, change.mapAfter, begin, std::uint32_t(arena_.size()), {}, {}, {}, {}};
+    if (change.metatilesBefore && *change.metatilesBefore != *change.metatilesAfter) {
+        record.metatilesBefore = std::move(change.metatilesBefore);
+        record.metatilesAfter = std::move(change.metatilesAfter);
+    }
+    if (change.mapsBefore && *change.mapsBefore != *change.mapsAfter) {
+        record.mapsBefore = std::move(change.mapsBefore);
+        record.mapsAfter = std::move(change.mapsAfter);
+    }
+    projectRecords_.push_back(std::move(record));
+}
+
+const UndoHistory::ProjectRecord* UndoHistory::projectRecordOf(std::size_t step) const {
+    const auto record = std::lower_bound(projectRecords_.begin(), projectRecords_.end(), step,
+                                         [](const ProjectRecord& r, std::size_t s) { return r.step < s; });
+    return record != projectRecords_.end() && record->step == step ? &*record : nullptr;
+}
+
+std::optional<StepMaps> UndoHistory::applyProject(std::size_t step, MetatileSet& metatiles, std::vector<TileMap>& maps,
+                                                  bool forward) const {
+    const ProjectRecord* record = projectRecordOf(step);
+    if (!record) return std::nullopt;
+    if (record->metatilesBefore) metatiles = forward ? *record->metatilesAfter : *record->metatilesBefore;
+    if (record->mapsBefore) maps = forward ? *record->mapsAfter : *record->mapsBefore;
+    const std::uint8_t* at = arena_.data() + record->cellsBegin;
+    const std::uint8_t* end = arena_.data() + record->cellsEnd;
+    while (at < end) {
+        const std::uint32_t cell = GetU32(at + 2), length = GetU32(at + 6);
+        std::memcpy(maps[std::size_t(GetU16(at))].cells.data() + cell, at + kCellRunHeader + (forward ? length : 0), length);
+        at += kCellRunHeader + 2 * std::size_t(length);
+    }
+    return StepMaps{record->mapBefore, record->mapAfter};
+}
+
+std::optional<StepMaps> UndoHistory::undoProject(MetatileSet& metatiles, std::vector<TileMap>& maps) const {
+    if (!canUndo()) return std::nullopt;
+    return applyProject(position_ - 1, metatiles, maps, false);
+}
+
+std::optional<StepMaps> UndoHistory::redoProject(MetatileSet& metatiles, std::vector<TileMap>& maps) const {
+    if (!canRedo()) return std::nullopt;
+    return applyProject(position_, metatiles, maps, true);
 }
 
 bool SameTables(const GraphicsSet& a, const GraphicsSet& b) {
@@ -231,6 +315,8 @@ void UndoHistory::clear() {
     arena_.shrink_to_fit();
     screenRecords_.clear();
     screenRecords_.shrink_to_fit();
+    projectRecords_.clear();
+    projectRecords_.shrink_to_fit();
     position_ = 0;
     clean_ = 0;
 }
@@ -242,6 +328,15 @@ std::size_t UndoHistory::memoryUsed() const {
     for (const ScreenRecord& record : screenRecords_)
         if (record.list)
             for (const auto* screens : {&record.list->before, &record.list->after}) bytes += screens->capacity() * sizeof(ProjectScreen);
+    bytes += projectRecords_.capacity() * sizeof(ProjectRecord);
+    for (const ProjectRecord& record : projectRecords_) {
+        if (record.metatilesBefore)
+            for (const auto* tiles : {&record.metatilesBefore->tiles, &record.metatilesAfter->tiles})
+                bytes += tiles->capacity() * (sizeof(std::vector<Byte>) + kMaxMetatileSide * kMaxMetatileSide);
+        if (record.mapsBefore)
+            for (const auto* maps : {&*record.mapsBefore, &*record.mapsAfter})
+                for (const TileMap& map : *maps) bytes += sizeof(TileMap) + map.cells.capacity();
+    }
     return bytes;
 }
 

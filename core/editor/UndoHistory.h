@@ -3,7 +3,9 @@
 // keeps only the bytes it changed (runs of old and new bytes, packed into one
 // arena shared by all steps), so a single-pixel step costs a few dozen bytes;
 // a step that added, removed, renamed or moved screens also keeps the screen
-// list before and after.
+// list before and after. Map cells a step painted are kept the same way, as
+// runs of old and new bytes in the arena; a step that changed the metatiles
+// or the map list (a new, deleted or resized map) keeps them before and after.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +47,28 @@ struct StepScreens {
     bool switches() const { return cells || list; }
 };
 
+// One map cell a step changed: the map's index, the cell's (row by row).
+struct MapCellChange {
+    int map;
+    std::uint32_t cell;
+    Byte before, after;
+};
+
+// What a step changed of a project's metatiles and maps. The lists, when
+// given, replace the cells: mapsBefore and mapsAfter hold every map.
+struct ProjectChange {
+    std::optional<MetatileSet> metatilesBefore, metatilesAfter;  // both or neither
+    std::optional<std::vector<TileMap>> mapsBefore, mapsAfter;   // both or neither
+    std::vector<MapCellChange> cells;  // by map then cell, each cell once
+    int mapBefore = -1, mapAfter = -1;  // the current map before and after the step
+};
+
+// The current map before and after a step, when it changed metatiles or maps.
+struct StepMaps {
+    int before = -1;
+    int after = -1;
+};
+
 // Whether the five tables of the two sets are equal, byte for byte.
 bool SameTables(const GraphicsSet& a, const GraphicsSet& b);
 
@@ -58,7 +82,7 @@ public:
     // current screens (whose cells are the name tables of before and after);
     // list, when given, the screen list's change, kept when the lists differ.
     bool record(std::string name, const GraphicsSet& before, const GraphicsSet& after, int beforeScreen, int afterScreen,
-                ScreenListChange* list = nullptr);
+                ScreenListChange* list = nullptr, ProjectChange* change = nullptr);
 
     bool canUndo() const { return position_ > 0; }
     bool canRedo() const { return position_ < steps_.size(); }
@@ -73,6 +97,11 @@ public:
     // The screens of the step the next undo or redo applies (nullopt when none).
     std::optional<StepScreens> undoScreens() const;
     std::optional<StepScreens> redoScreens() const;
+    // Undoes or redoes the metatiles and maps of the step the next undo or
+    // redo applies; call before undo(set) or redo(set). nullopt when that step
+    // left them as they were.
+    std::optional<StepMaps> undoProject(MetatileSet& metatiles, std::vector<TileMap>& maps) const;
+    std::optional<StepMaps> redoProject(MetatileSet& metatiles, std::vector<TileMap>& maps) const;
 
     // A fresh history (New, Open, Close); the set as it is now is clean.
     void clear();
@@ -102,7 +131,19 @@ private:
         int before, after;
         std::optional<ScreenListChange> list;
     };
+    // The metatiles and maps of a step that changed them.
+    struct ProjectRecord {
+        std::size_t step;  // in steps_
+        int mapBefore, mapAfter;
+        std::uint32_t cellsBegin, cellsEnd;  // in arena_: u16 map, u32 cell, u32 length, old bytes, new bytes
+        std::optional<MetatileSet> metatilesBefore, metatilesAfter;
+        std::optional<std::vector<TileMap>> mapsBefore, mapsAfter;
+    };
     StepScreens screensOf(std::size_t step) const;
+    const ProjectRecord* projectRecordOf(std::size_t step) const;
+    std::optional<StepMaps> applyProject(std::size_t step, MetatileSet& metatiles, std::vector<TileMap>& maps,
+                                         bool forward) const;
+    void recordProject(ProjectChange& change);
     void dropRedoSteps();
 
     void apply(const Step& step, GraphicsSet& set, bool forward) const;
@@ -112,6 +153,7 @@ private:
     std::vector<std::uint8_t> arena_;  // runs: u16 offset, u16 length, old bytes, new bytes
     std::vector<std::string> names_;   // the few distinct step names
     std::vector<ScreenRecord> screenRecords_;  // in step order
+    std::vector<ProjectRecord> projectRecords_;  // in step order
     std::size_t position_ = 0;         // steps_[0, position_) are done
     std::optional<std::size_t> clean_ = 0;
 };
