@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "editor/EditorSession.h"
 #include "editor/UndoHistory.h"
 
 namespace {
@@ -54,5 +55,26 @@ void BM_UndoRedoPatternTableClear(benchmark::State& state) {
     state.SetItemsProcessed(2 * state.iterations());
 }
 BENCHMARK(BM_UndoRedoPatternTableClear)->Unit(benchmark::kMicrosecond);
+
+// One cell painted on a 1024 x 1024 map as a stroke of its own, with its
+// undo step recorded. The history is emptied every 2^16 steps.
+void BM_MapStrokeStep(benchmark::State& state) {
+    EditorSession session;
+    session.NewMap("world", kMaxMapSide, kMaxMapSide);
+    session.NewMetatile();
+    session.StartFreshHistory();
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        const int x = int(steps % 997), y = int(steps % 1021);
+        const int tile = 1 - session.project.maps[0].cells[std::size_t(y * kMaxMapSide + x)];  // always a change
+        session.BeginStep("Paint");
+        session.PaintMapCell(0, x, y, tile);
+        session.EndStep();
+        if ((++steps & 0xFFFF) == 0) session.StartFreshHistory();
+    }
+    state.SetItemsProcessed(std::int64_t(steps));
+    state.counters["steps"] = double(session.history.steps());
+}
+BENCHMARK(BM_MapStrokeStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
