@@ -199,7 +199,7 @@ TEST(MapSession, AStrokeStepKeepsOnlyThePaintedCells) {
     EXPECT_EQ(Cell(s, 0, 105, 500), 1);
 }
 
-// Random map strokes, metatile edits, map commands and undo or redo: every
+// Random map strokes, metatile edits, map and screen commands and undo or redo: every
 // undo and redo lands on a state the project had, in order.
 TEST(MapSession, RandomEditsUndoAndRedoToTheStatesTheyLeft) {
     std::mt19937 random(26);
@@ -208,12 +208,12 @@ TEST(MapSession, RandomEditsUndoAndRedoToTheStatesTheyLeft) {
     std::size_t at = 0;
     const auto pick = [&](int n) { return n > 0 ? int(random() % unsigned(n)) : 0; };
     for (int i = 0; i < 400; ++i) {
-        const unsigned what = random() % 12;
-        if (what >= 10) {
-            if (what == 10 && at > 0) {
+        const unsigned what = random() % 14;
+        if (what >= 12) {
+            if (what == 12 && at > 0) {
                 s.Undo();
                 --at;
-            } else if (what == 11 && at + 1 < states.size()) {
+            } else if (what == 13 && at + 1 < states.size()) {
                 s.Redo();
                 ++at;
             }
@@ -238,6 +238,11 @@ TEST(MapSession, RandomEditsUndoAndRedoToTheStatesTheyLeft) {
         case 7: (void)s.NewMap("map" + std::to_string(i), 1 + pick(8), 1 + pick(8)); break;
         case 8: s.SelectMap(map); if (s.MapCount() > 1) (void)s.DeleteMap(); break;
         case 9: (void)s.MetatilesFromScreen("screenmap" + std::to_string(i)); break;
+        case 10: s.NewScreen(); break;  // the screens' steps between the maps'
+        case 11:
+            s.SelectScreen(pick(s.ScreenCount()));
+            s.ScreenMouseDown(kLeftButton, pick(256), pick(192));
+            break;
         }
         s.EndStep();
         if (s.WholeProject() != before) {
