@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 
 namespace tavik {
 
@@ -197,14 +198,26 @@ void UndoHistory::recordProject(ProjectChange& change) {
         }
         i = j;
     }
-    ProjectRecord record{steps_.size() - 1, change.mapBefore, change.mapAfter, begin, std::uint32_t(arena_.size()), {}, {}, {}, {}};
+    ProjectRecord record{steps_.size() - 1, change.mapBefore, change.mapAfter, begin, std::uint32_t(arena_.size()), {}, {}, 0, {}, {}};
     if (change.metatilesBefore && *change.metatilesBefore != *change.metatilesAfter) {
         record.metatilesBefore = std::move(change.metatilesBefore);
         record.metatilesAfter = std::move(change.metatilesAfter);
     }
     if (change.mapsBefore && *change.mapsBefore != *change.mapsAfter) {
-        record.mapsBefore = std::move(change.mapsBefore);
-        record.mapsAfter = std::move(change.mapsAfter);
+        // Only the maps that differ: a new, renamed or resized map keeps
+        // that map, not every map of the project.
+        std::vector<TileMap>& before = *change.mapsBefore;
+        std::vector<TileMap>& after = *change.mapsAfter;
+        std::size_t first = 0, endBefore = before.size(), endAfter = after.size();
+        while (first < endBefore && first < endAfter && before[first] == after[first]) ++first;
+        while (endBefore > first && endAfter > first && before[endBefore - 1] == after[endAfter - 1]) --endBefore, --endAfter;
+        const auto kept = [](std::vector<TileMap>& maps, std::size_t from, std::size_t to) {
+            return std::vector<TileMap>(std::make_move_iterator(maps.begin() + std::ptrdiff_t(from)),
+                                        std::make_move_iterator(maps.begin() + std::ptrdiff_t(to)));
+        };
+        record.mapsAt = first;
+        record.mapsBefore = kept(before, first, endBefore);
+        record.mapsAfter = kept(after, first, endAfter);
     }
     projectRecords_.push_back(std::move(record));
 }
@@ -220,7 +233,12 @@ std::optional<StepMaps> UndoHistory::applyProject(std::size_t step, MetatileSet&
     const ProjectRecord* record = projectRecordOf(step);
     if (!record) return std::nullopt;
     if (record->metatilesBefore) metatiles = forward ? *record->metatilesAfter : *record->metatilesBefore;
-    if (record->mapsBefore) maps = forward ? *record->mapsAfter : *record->mapsBefore;
+    if (record->mapsBefore) {
+        const std::vector<TileMap>& from = forward ? *record->mapsBefore : *record->mapsAfter;
+        const std::vector<TileMap>& to = forward ? *record->mapsAfter : *record->mapsBefore;
+        const auto at = maps.begin() + std::ptrdiff_t(record->mapsAt);
+        maps.insert(maps.erase(at, at + std::ptrdiff_t(from.size())), to.begin(), to.end());
+    }
     const std::uint8_t* at = arena_.data() + record->cellsBegin;
     const std::uint8_t* end = arena_.data() + record->cellsEnd;
     while (at < end) {

@@ -137,6 +137,9 @@ private:
         int mapBefore, mapAfter;
         std::uint32_t cellsBegin, cellsEnd;  // in arena_: u16 map, u32 cell, u32 length, old bytes, new bytes
         std::optional<MetatileSet> metatilesBefore, metatilesAfter;
+        // The maps from mapsAt on that differ, before and after; the maps
+        // before and after them are the same in both lists and not kept.
+        std::size_t mapsAt = 0;
         std::optional<std::vector<TileMap>> mapsBefore, mapsAfter;
     };
     StepScreens screensOf(std::size_t step) const;

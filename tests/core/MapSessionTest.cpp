@@ -197,6 +197,22 @@ TEST(MapSession, AStrokeStepKeepsOnlyThePaintedCells) {
     EXPECT_EQ(Cell(s, 0, 105, 500), 0);
     s.Redo();
     EXPECT_EQ(Cell(s, 0, 105, 500), 1);
+
+    // A change of the map list keeps the maps it changed, not the big one.
+    const std::size_t stroke = s.history.memoryUsed();
+    s.BeginStep("New Map");
+    ASSERT_EQ(s.NewMap("small", 3, 2), "");
+    s.EndStep();
+    s.BeginStep("Rename Map");
+    ASSERT_EQ(s.RenameMap("tiny"), "");
+    s.EndStep();
+    EXPECT_LT(s.history.memoryUsed() - stroke, std::size_t(4096));
+    s.Undo();
+    s.Undo();
+    EXPECT_EQ(s.MapCount(), 1);
+    s.Redo();
+    s.Redo();
+    EXPECT_EQ(s.project.maps[1].name, "tiny");
 }
 
 // Random map strokes, metatile edits, map and screen commands and undo or redo: every
