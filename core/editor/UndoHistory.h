@@ -5,7 +5,8 @@
 // a step that added, removed, renamed or moved screens also keeps the screen
 // list before and after. Map cells a step painted are kept the same way, as
 // runs of old and new bytes in the arena; a step that changed the metatiles
-// or the map list (a new, deleted or resized map) keeps them before and after.
+// or the map list (a new, deleted or resized map) keeps the metatiles and
+// the maps it changed, before and after.
 
 #include <cstddef>
 #include <cstdint>
