@@ -3,9 +3,10 @@
 ; HL = src, DE = vram. Unpacks a ZX0 stream (version 2) into video RAM.
 ; The write address is set once: every block leaves the chip writing where
 ; the next one starts. The commonest blocks are decoded inline: one to three
-; literals, one byte from the last offset (read back, then written), and two
-; to four bytes from a new offset of up to 128 bytes back, no more than the
-; offset, read into registers and written. Other copies read their bytes
+; literals, one byte from the last offset (read back, then written), two or
+; three from the last offset of up to 255 bytes back and two to four from a
+; new offset of up to 128 back, no more than the offset, read into registers
+; and written. Other copies read their bytes
 ; back from video RAM through a buffer of 32 bytes on the stack (the stream
 ; may reach back 32,640 bytes; the console has 1 KB of RAM): a chunk of up
 ; to 32 bytes is read, then written. A copy from 32 bytes back or less that
@@ -257,6 +258,11 @@ near_more_gamma:
 	jp	copy
 
 
+last_refill_digit:
+	ZX0_REFILL last_digit
+last_refill_stop:
+	ZX0_REFILL last_stop
+
 ; From the last offset, gamma(L) after its first bit, a 0: its next digit
 ; and stop bit tell 2, 3 or more bytes.
 last_more:
@@ -268,13 +274,25 @@ last_digit:
 	add	a, a
 	jr	z, last_refill_stop
 last_stop:
-	jp	c, copy
+	jp	nc, last_long
+	ex	af, af'			; 2 or 3 bytes: through registers when the
+	LD_A_IXH			; offset is 255 or under and not under them
+	or	a
+	jp	nz, last_short_general
+	LD_A_IXL
+	cp	c
+	jp	c, last_short_general
+	bit	0, c
+	jr	nz, last_three
+	READ_BACK 2
+last_three:
+	READ_BACK 3
+last_short_general:
+	ex	af, af'
+	jp	copy
+last_long:
 	call	tavik_zx0_gamma		; BC = length
 	jp	copy
-last_refill_digit:
-	ZX0_REFILL last_digit
-last_refill_stop:
-	ZX0_REFILL last_stop
 
 ; H over 1, or the end.
 new_offset_far:
