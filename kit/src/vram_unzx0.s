@@ -28,26 +28,31 @@
 	.area	_CODE
 
 ; COUNT (2 to 4) bytes from A bytes back (COUNT up to A up to 255), the bit
-; byte in A': read into B, H, L and A, then written, the gaps between the
-; accesses filled to 29 T-states; then on to the next block.
+; byte in A': read into B, H, L and A (the stream waiting on the stack while
+; H and L hold bytes), then written, the gaps between the accesses filled to
+; 29 T-states; then on to the next block.
 	.macro	READ_BACK count
-	push	hl
 	ld	c, a			; source = destination - offset
 	ld	a, e
 	sub	c
-	ld	l, a
+	ld	b, a
 	ld	a, d
 	sbc	a, #0
 	and	#0x3F			; read mode
-	ld	h, a
 	ld	c, #VDP_CTRL
-	out	(c), l
-	out	(c), h			; the chip fetches the first byte
+	out	(c), b
+	out	(c), a			; the chip fetches the first byte
 	dec	c			; C = VDP_DATA
+	.ifeq	count - 2
 	nop
 	nop
 	nop
 	nop
+	.else
+	push	hl
+	nop
+	nop
+	.endif
 	in	b, (c)
 	.ifge	count - 3
 	.rept	5
@@ -88,9 +93,15 @@
 	.endm
 	out	(c), l
 	.endif
+	.ifeq	count - 2
+	.rept	5
+	nop
+	.endm
+	.else
 	pop	hl
 	nop
 	nop
+	.endif
 	out	(c), a
 	ex	af, af'
 	jp	copy_next
