@@ -430,56 +430,45 @@ done:
 	pop	ix
 	ret
 
-; Two bytes from BC bytes back (a new offset), the bit byte in A': read into
-; H and L, then written, the gaps between the accesses filled to 29 T-states.
+; Two bytes from BC bytes back (a new offset, over 128), the bit byte in A':
+; read into B and A, then written, the gaps between the accesses filled to
+; 29 T-states.
 copy_two:
-	push	hl
-	dec	bc
-	ld	a, b
-	or	c
-	jr	z, copy_two_fill
 	ld	a, e			; source = destination - offset
-	scf
-	sbc	a, c
-	ld	l, a
+	sub	c
+	ld	c, #VDP_CTRL		; the borrow kept
+	out	(c), a
 	ld	a, d
 	sbc	a, b
 	and	#0x3F			; read mode
-	ld	h, a
-	ld	c, #VDP_CTRL
-	out	(c), l
-	out	(c), h			; the chip fetches the first byte
+	out	(c), a			; the chip fetches the first byte
 	nop
 	nop
 	nop
 	nop
 	nop
 	in	a, (VDP_DATA)
-	ld	h, a
+	ld	b, a
 	nop
 	nop
 	nop
 	nop
 	in	a, (VDP_DATA)
-	ld	l, a
 	out	(c), e			; write address
 	out	(c), d
-	ld	a, h
+	dec	c
 	inc	de
 	inc	de
 	nop
-	out	(VDP_DATA), a
-	ld	a, l
-	pop	hl
+	out	(c), b
 	nop
-	out	(VDP_DATA), a
+	nop
+	nop
+	nop
+	nop
+	out	(c), a
 	ex	af, af'
 	jp	copy_next
-copy_two_fill:				; from one byte back: the general way
-	pop	hl
-	ex	af, af'
-	ld	bc, #2
-	jp	copy
 
 ; Copies BC bytes from IX bytes back. A copy of up to BUFFER bytes that does
 ; not overlap its own output is read whole into the buffer, then written,
