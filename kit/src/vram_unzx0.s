@@ -35,12 +35,11 @@
 	ld	c, a			; source = destination - offset
 	ld	a, e
 	sub	c
-	ld	b, a
+	ld	c, #VDP_CTRL		; the borrow kept
+	out	(c), a
 	ld	a, d
 	sbc	a, #0
 	and	#0x3F			; read mode
-	ld	c, #VDP_CTRL
-	out	(c), b
 	out	(c), a			; the chip fetches the first byte
 	dec	c			; C = VDP_DATA
 	.ifeq	count - 2
@@ -160,19 +159,17 @@ after_literals_bit:
 last_bit:
 	jp	nc, last_more
 	ex	af, af'			; one byte from the last offset
-	push	hl
 	ld	a, e			; source = destination - offset
 	SUB_A_IXL
-	ld	l, a
+	ld	c, #VDP_CTRL		; the borrow kept
+	out	(c), a
 	ld	a, d
 	SBC_A_IXH
 	and	#0x3F			; read mode
-	ld	h, a
-	ld	c, #VDP_CTRL
-	out	(c), l
-	out	(c), h			; the chip fetches the byte
+	out	(c), a			; the chip fetches the byte
 	inc	de
-	pop	hl
+	nop
+	nop
 	nop
 	in	a, (VDP_DATA)
 	dec	de			; write address
