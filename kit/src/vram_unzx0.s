@@ -474,32 +474,28 @@ copy_two:
 copy:
 	ex	af, af'
 	push	hl			; the buffer at SP + 2
-	push	ix
-	pop	hl			; HL = offset
 	ld	a, b
 	or	a
-	jr	nz, copy_general
+	jr	nz, copy_offset
 	ld	a, c
 	cp	#BUFFER + 1
-	jr	nc, copy_general
-	inc	h
-	dec	h
+	jr	nc, copy_offset
+	LD_A_IXH
+	or	a
 	jr	nz, copy_short
-	cp	l
-	jr	z, copy_short
-	jr	nc, copy_general	; longer than the offset
-copy_short:				; A = C = length
-	ld	b, a
+	LD_A_IXL
+	cp	c
+	jr	c, copy_offset		; longer than the offset
+copy_short:				; C = length
+	ld	b, c
 	ld	a, e			; source = destination - offset
-	sub	l
-	ld	l, a
+	SUB_A_IXL
+	ld	c, #VDP_CTRL		; the borrow kept
+	out	(c), a
 	ld	a, d
-	sbc	a, h
+	SBC_A_IXH
 	and	#0x3F			; read mode
-	ld	h, a
-	ld	c, #VDP_CTRL
-	out	(c), l
-	out	(c), h			; the chip fetches the first byte
+	out	(c), a			; the chip fetches the first byte
 	ld	a, b
 	ld	hl, #2
 	add	hl, sp
@@ -527,6 +523,9 @@ copy_short_write:
 	pop	hl
 	ex	af, af'
 	jp	copy_next
+copy_offset:
+	push	ix
+	pop	hl			; HL = offset
 copy_general:
 	ex	af, af'
 	push	af			; the buffer at SP + 4
