@@ -24,7 +24,7 @@
 	.include "tavik_ports.s"
 	.include "zx0_stream.inc"
 	.globl	_tavik_vram_unzx0
-	.globl	tavik_zx0_gamma, tavik_zx0_gamma_inverted
+	.globl	tavik_zx0_gamma_inverted
 	.area	_CODE
 
 ; COUNT (2 to 4) bytes from A bytes back (COUNT up to A up to 255), the bit
@@ -104,6 +104,28 @@
 	out	(c), a
 	ex	af, af'
 	jp	copy_next
+	.endm
+
+; The rest of a length code (tavik_zx0_gamma's, BC = 1 or its value so far)
+; decoded in line, its two refills, GAMMA_REFILLS, placed after the block.
+	.macro	GAMMA digit, stop, refill_digit, refill_stop
+digit:
+	add	a, a
+	jr	z, refill_digit
+digit'_bit:
+	rl	c
+	rl	b
+	add	a, a
+	jr	z, refill_stop
+stop:
+	jr	nc, digit
+	.endm
+
+	.macro	GAMMA_REFILLS digit, stop, refill_digit, refill_stop
+refill_digit:
+	ZX0_REFILL digit'_bit
+refill_stop:
+	ZX0_REFILL stop
 	.endm
 
 BUFFER = 32
@@ -261,9 +283,10 @@ near_more_two:
 near_more_three:
 	ld	bc, #3
 near_more_gamma:
-	call	tavik_zx0_gamma		; BC = L - 1
+	GAMMA	near_gamma, near_gamma_stop, near_gamma_refill, near_gamma_refill_stop	; BC = L - 1
 	inc	bc
 	jp	copy
+	GAMMA_REFILLS	near_gamma, near_gamma_stop, near_gamma_refill, near_gamma_refill_stop
 
 
 last_refill_digit:
@@ -299,8 +322,9 @@ last_short_general:
 	ex	af, af'
 	jp	copy
 last_long:
-	call	tavik_zx0_gamma		; BC = length
+	GAMMA	last_gamma, last_gamma_stop, last_gamma_refill, last_gamma_refill_stop	; BC = length
 	jp	copy
+	GAMMA_REFILLS	last_gamma, last_gamma_stop, last_gamma_refill, last_gamma_refill_stop
 
 ; H over 1, or the end.
 new_offset_far:
@@ -331,9 +355,10 @@ far_stop:
 	jp	nc, copy_two		; bit 0 was 1: length - 1 = 1
 	ex	af, af'			; bit 0 was 0: more of the length code follows
 	ld	bc, #1
-	call	tavik_zx0_gamma
+	GAMMA	far_gamma, far_gamma_stop, far_gamma_refill, far_gamma_refill_stop
 	inc	bc
 	jp	copy
+	GAMMA_REFILLS	far_gamma, far_gamma_stop, far_gamma_refill, far_gamma_refill_stop
 far_refill_digit:
 	ZX0_REFILL far_digit
 far_refill_stop:
@@ -385,7 +410,7 @@ literals_more_two:
 literals_more_three:
 	ld	bc, #3
 literals_more_gamma:
-	call	tavik_zx0_gamma		; BC = length
+	GAMMA	literals_gamma, literals_gamma_stop, literals_gamma_refill, literals_gamma_refill_stop	; BC = length
 	ex	af, af'
 	ex	de, hl			; DE = destination after the block
 	add	hl, bc
@@ -419,6 +444,7 @@ literals_round:
 	jp	nz, literals_round
 	pop	de
 	jr	literals_done
+	GAMMA_REFILLS	literals_gamma, literals_gamma_stop, literals_gamma_refill, literals_gamma_refill_stop
 
 done:
 	ld	hl, #BUFFER
