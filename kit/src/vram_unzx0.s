@@ -24,7 +24,6 @@
 	.include "tavik_ports.s"
 	.include "zx0_stream.inc"
 	.globl	_tavik_vram_unzx0
-	.globl	tavik_zx0_gamma_inverted
 	.area	_CODE
 
 ; COUNT (2 to 4) bytes from A bytes back (COUNT up to A up to 255), the bit
@@ -106,13 +105,18 @@
 	jp	copy_next
 	.endm
 
-; The rest of a length code (tavik_zx0_gamma's, BC = 1 or its value so far)
-; decoded in line, its two refills, GAMMA_REFILLS, placed after the block.
-	.macro	GAMMA digit, stop, refill_digit, refill_stop
+; The interlaced Elias gamma code after its first bit, a 0: BC holds the
+; value so far (1), digits (inverted when INVERT is 1) are shifted in until a
+; 1 stops it; the carry is then set. Its two refills, GAMMA_REFILLS, go after
+; the block, within reach of a relative jump.
+	.macro	GAMMA digit, stop, refill_digit, refill_stop, invert
 digit:
 	add	a, a
 	jr	z, refill_digit
 digit'_bit:
+	.ifne	invert
+	ccf				; the digits stored inverted
+	.endif
 	rl	c
 	rl	b
 	add	a, a
@@ -283,7 +287,7 @@ near_more_two:
 near_more_three:
 	ld	bc, #3
 near_more_gamma:
-	GAMMA	near_gamma, near_gamma_stop, near_gamma_refill, near_gamma_refill_stop	; BC = L - 1
+	GAMMA	near_gamma, near_gamma_stop, near_gamma_refill, near_gamma_refill_stop, 0	; BC = L - 1
 	inc	bc
 	jp	copy
 	GAMMA_REFILLS	near_gamma, near_gamma_stop, near_gamma_refill, near_gamma_refill_stop
@@ -322,7 +326,7 @@ last_short_general:
 	ex	af, af'
 	jp	copy
 last_long:
-	GAMMA	last_gamma, last_gamma_stop, last_gamma_refill, last_gamma_refill_stop	; BC = length
+	GAMMA	last_gamma, last_gamma_stop, last_gamma_refill, last_gamma_refill_stop, 0	; BC = length
 	jp	copy
 	GAMMA_REFILLS	last_gamma, last_gamma_stop, last_gamma_refill, last_gamma_refill_stop
 
@@ -337,7 +341,9 @@ far_digit:
 	add	a, a
 	jr	z, far_refill_stop
 far_stop:
-	call	nc, tavik_zx0_gamma_inverted	; BC = H
+	jr	c, far_high
+	GAMMA	far_high_gamma, far_high_stop, far_high_refill, far_high_refill_stop, 1	; BC = H
+far_high:
 	dec	b
 	jp	z, done
 	ex	af, af'
@@ -355,10 +361,11 @@ far_stop:
 	jp	nc, copy_two		; bit 0 was 1: length - 1 = 1
 	ex	af, af'			; bit 0 was 0: more of the length code follows
 	ld	bc, #1
-	GAMMA	far_gamma, far_gamma_stop, far_gamma_refill, far_gamma_refill_stop
+	GAMMA	far_gamma, far_gamma_stop, far_gamma_refill, far_gamma_refill_stop, 0
 	inc	bc
 	jp	copy
 	GAMMA_REFILLS	far_gamma, far_gamma_stop, far_gamma_refill, far_gamma_refill_stop
+	GAMMA_REFILLS	far_high_gamma, far_high_stop, far_high_refill, far_high_refill_stop
 far_refill_digit:
 	ZX0_REFILL far_digit
 far_refill_stop:
@@ -410,7 +417,7 @@ literals_more_two:
 literals_more_three:
 	ld	bc, #3
 literals_more_gamma:
-	GAMMA	literals_gamma, literals_gamma_stop, literals_gamma_refill, literals_gamma_refill_stop	; BC = length
+	GAMMA	literals_gamma, literals_gamma_stop, literals_gamma_refill, literals_gamma_refill_stop, 0	; BC = length
 	ex	af, af'
 	ex	de, hl			; DE = destination after the block
 	add	hl, bc
