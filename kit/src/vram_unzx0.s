@@ -167,12 +167,9 @@ literals:
 	jr	z, literals_refill
 literals_bit:
 	jp	nc, literals_more
-	ex	af, af'			; one literal
-	ld	a, (hl)
-	inc	hl
-	out	(VDP_DATA), a
+	ld	c, #VDP_DATA		; one literal
+	outi
 	inc	de
-	ex	af, af'
 ; After literals, the bit that chooses: 1, a new offset; 0, a copy from the
 ; last offset: gamma(L).
 after_literals:
