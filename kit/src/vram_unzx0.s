@@ -3,9 +3,10 @@
 ; HL = src, DE = vram. Unpacks a ZX0 stream (version 2) into video RAM.
 ; The write address is set once: every block leaves the chip writing where
 ; the next one starts. The commonest blocks are decoded inline: one to three
-; literals, one byte from the last offset (read back, then written), and two
-; to four bytes from a new offset of up to 128 bytes back, no more than the
-; offset, read into registers and written. Other copies read their bytes
+; literals, one byte from the last offset (read back, then written), two or
+; three from the last offset of up to 255 bytes back and two to four from a
+; new offset of up to 128 back, no more than the offset, read into registers
+; and written. Other copies read their bytes
 ; back from video RAM through a buffer of 32 bytes on the stack (the stream
 ; may reach back 32,640 bytes; the console has 1 KB of RAM): a chunk of up
 ; to 32 bytes is read, then written. A copy from 32 bytes back or less that
@@ -23,30 +24,33 @@
 	.include "tavik_ports.s"
 	.include "zx0_stream.inc"
 	.globl	_tavik_vram_unzx0
-	.globl	tavik_zx0_gamma, tavik_zx0_gamma_inverted
 	.area	_CODE
 
 ; COUNT (2 to 4) bytes from A bytes back (COUNT up to A up to 255), the bit
-; byte in A': read into B, H, L and A, then written, the gaps between the
-; accesses filled to 29 T-states; then on to the next block.
+; byte in A': read into B, H, L and A (the stream waiting on the stack while
+; H and L hold bytes), then written, the gaps between the accesses filled to
+; 29 T-states; then on to the next block.
 	.macro	READ_BACK count
-	push	hl
 	ld	c, a			; source = destination - offset
 	ld	a, e
 	sub	c
-	ld	l, a
+	ld	c, #VDP_CTRL		; the borrow kept
+	out	(c), a
 	ld	a, d
 	sbc	a, #0
 	and	#0x3F			; read mode
-	ld	h, a
-	ld	c, #VDP_CTRL
-	out	(c), l
-	out	(c), h			; the chip fetches the first byte
+	out	(c), a			; the chip fetches the first byte
 	dec	c			; C = VDP_DATA
+	.ifeq	count - 2
 	nop
 	nop
 	nop
 	nop
+	.else
+	push	hl
+	nop
+	nop
+	.endif
 	in	b, (c)
 	.ifge	count - 3
 	.rept	5
@@ -87,12 +91,45 @@
 	.endm
 	out	(c), l
 	.endif
+	.ifeq	count - 2
+	.rept	5
+	nop
+	.endm
+	.else
 	pop	hl
 	nop
 	nop
+	.endif
 	out	(c), a
 	ex	af, af'
 	jp	copy_next
+	.endm
+
+; The interlaced Elias gamma code after its first bit, a 0: BC holds the
+; value so far (1), digits (inverted when INVERT is 1) are shifted in until a
+; 1 stops it; the carry is then set. Its two refills, GAMMA_REFILLS, go after
+; the block, within reach of a relative jump.
+	.macro	GAMMA digit, stop, refill_digit, refill_stop, invert
+digit:
+	add	a, a
+	jr	z, refill_digit
+digit'_bit:
+	.ifne	invert
+	ccf				; the digits stored inverted
+	.endif
+	rl	c
+	rl	b
+	add	a, a
+	jr	z, refill_stop
+stop:
+	jr	nc, digit
+	.endm
+
+	.macro	GAMMA_REFILLS digit, stop, refill_digit, refill_stop
+refill_digit:
+	ZX0_REFILL digit'_bit
+refill_stop:
+	ZX0_REFILL stop
 	.endm
 
 BUFFER = 32
@@ -130,12 +167,9 @@ literals:
 	jr	z, literals_refill
 literals_bit:
 	jp	nc, literals_more
-	ex	af, af'			; one literal
-	ld	a, (hl)
-	inc	hl
-	out	(VDP_DATA), a
+	ld	c, #VDP_DATA		; one literal
+	outi
 	inc	de
-	ex	af, af'
 ; After literals, the bit that chooses: 1, a new offset; 0, a copy from the
 ; last offset: gamma(L).
 after_literals:
@@ -148,19 +182,17 @@ after_literals_bit:
 last_bit:
 	jp	nc, last_more
 	ex	af, af'			; one byte from the last offset
-	push	hl
 	ld	a, e			; source = destination - offset
 	SUB_A_IXL
-	ld	l, a
+	ld	c, #VDP_CTRL		; the borrow kept
+	out	(c), a
 	ld	a, d
 	SBC_A_IXH
 	and	#0x3F			; read mode
-	ld	h, a
-	ld	c, #VDP_CTRL
-	out	(c), l
-	out	(c), h			; the chip fetches the byte
+	out	(c), a			; the chip fetches the byte
 	inc	de
-	pop	hl
+	nop
+	nop
 	nop
 	in	a, (VDP_DATA)
 	dec	de			; write address
@@ -252,10 +284,16 @@ near_more_two:
 near_more_three:
 	ld	bc, #3
 near_more_gamma:
-	call	tavik_zx0_gamma		; BC = L - 1
+	GAMMA	near_gamma, near_gamma_stop, near_gamma_refill, near_gamma_refill_stop, 0	; BC = L - 1
 	inc	bc
 	jp	copy
+	GAMMA_REFILLS	near_gamma, near_gamma_stop, near_gamma_refill, near_gamma_refill_stop
 
+
+last_refill_digit:
+	ZX0_REFILL last_digit
+last_refill_stop:
+	ZX0_REFILL last_stop
 
 ; From the last offset, gamma(L) after its first bit, a 0: its next digit
 ; and stop bit tell 2, 3 or more bytes.
@@ -268,13 +306,26 @@ last_digit:
 	add	a, a
 	jr	z, last_refill_stop
 last_stop:
-	jp	c, copy
-	call	tavik_zx0_gamma		; BC = length
+	jp	nc, last_long
+	ex	af, af'			; 2 or 3 bytes: through registers when the
+	LD_A_IXH			; offset is 255 or under and not under them
+	or	a
+	jp	nz, last_short_general
+	LD_A_IXL
+	cp	c
+	jp	c, last_short_general
+	bit	0, c
+	jr	nz, last_three
+	READ_BACK 2
+last_three:
+	READ_BACK 3
+last_short_general:
+	ex	af, af'
 	jp	copy
-last_refill_digit:
-	ZX0_REFILL last_digit
-last_refill_stop:
-	ZX0_REFILL last_stop
+last_long:
+	GAMMA	last_gamma, last_gamma_stop, last_gamma_refill, last_gamma_refill_stop, 0	; BC = length
+	jp	copy
+	GAMMA_REFILLS	last_gamma, last_gamma_stop, last_gamma_refill, last_gamma_refill_stop
 
 ; H over 1, or the end.
 new_offset_far:
@@ -287,7 +338,9 @@ far_digit:
 	add	a, a
 	jr	z, far_refill_stop
 far_stop:
-	call	nc, tavik_zx0_gamma_inverted	; BC = H
+	jr	c, far_high
+	GAMMA	far_high_gamma, far_high_stop, far_high_refill, far_high_refill_stop, 1	; BC = H
+far_high:
 	dec	b
 	jp	z, done
 	ex	af, af'
@@ -305,9 +358,11 @@ far_stop:
 	jp	nc, copy_two		; bit 0 was 1: length - 1 = 1
 	ex	af, af'			; bit 0 was 0: more of the length code follows
 	ld	bc, #1
-	call	tavik_zx0_gamma
+	GAMMA	far_gamma, far_gamma_stop, far_gamma_refill, far_gamma_refill_stop, 0
 	inc	bc
 	jp	copy
+	GAMMA_REFILLS	far_gamma, far_gamma_stop, far_gamma_refill, far_gamma_refill_stop
+	GAMMA_REFILLS	far_high_gamma, far_high_stop, far_high_refill, far_high_refill_stop
 far_refill_digit:
 	ZX0_REFILL far_digit
 far_refill_stop:
@@ -359,7 +414,7 @@ literals_more_two:
 literals_more_three:
 	ld	bc, #3
 literals_more_gamma:
-	call	tavik_zx0_gamma		; BC = length
+	GAMMA	literals_gamma, literals_gamma_stop, literals_gamma_refill, literals_gamma_refill_stop, 0	; BC = length
 	ex	af, af'
 	ex	de, hl			; DE = destination after the block
 	add	hl, bc
@@ -393,6 +448,7 @@ literals_round:
 	jp	nz, literals_round
 	pop	de
 	jr	literals_done
+	GAMMA_REFILLS	literals_gamma, literals_gamma_stop, literals_gamma_refill, literals_gamma_refill_stop
 
 done:
 	ld	hl, #BUFFER
@@ -401,56 +457,45 @@ done:
 	pop	ix
 	ret
 
-; Two bytes from BC bytes back (a new offset), the bit byte in A': read into
-; H and L, then written, the gaps between the accesses filled to 29 T-states.
+; Two bytes from BC bytes back (a new offset, over 128), the bit byte in A':
+; read into B and A, then written, the gaps between the accesses filled to
+; 29 T-states.
 copy_two:
-	push	hl
-	dec	bc
-	ld	a, b
-	or	c
-	jr	z, copy_two_fill
 	ld	a, e			; source = destination - offset
-	scf
-	sbc	a, c
-	ld	l, a
+	sub	c
+	ld	c, #VDP_CTRL		; the borrow kept
+	out	(c), a
 	ld	a, d
 	sbc	a, b
 	and	#0x3F			; read mode
-	ld	h, a
-	ld	c, #VDP_CTRL
-	out	(c), l
-	out	(c), h			; the chip fetches the first byte
+	out	(c), a			; the chip fetches the first byte
 	nop
 	nop
 	nop
 	nop
 	nop
 	in	a, (VDP_DATA)
-	ld	h, a
+	ld	b, a
 	nop
 	nop
 	nop
 	nop
 	in	a, (VDP_DATA)
-	ld	l, a
 	out	(c), e			; write address
 	out	(c), d
-	ld	a, h
+	dec	c
 	inc	de
 	inc	de
 	nop
-	out	(VDP_DATA), a
-	ld	a, l
-	pop	hl
+	out	(c), b
 	nop
-	out	(VDP_DATA), a
+	nop
+	nop
+	nop
+	nop
+	out	(c), a
 	ex	af, af'
 	jp	copy_next
-copy_two_fill:				; from one byte back: the general way
-	pop	hl
-	ex	af, af'
-	ld	bc, #2
-	jp	copy
 
 ; Copies BC bytes from IX bytes back. A copy of up to BUFFER bytes that does
 ; not overlap its own output is read whole into the buffer, then written,
@@ -459,32 +504,28 @@ copy_two_fill:				; from one byte back: the general way
 copy:
 	ex	af, af'
 	push	hl			; the buffer at SP + 2
-	push	ix
-	pop	hl			; HL = offset
 	ld	a, b
 	or	a
-	jr	nz, copy_general
+	jr	nz, copy_offset
 	ld	a, c
 	cp	#BUFFER + 1
-	jr	nc, copy_general
-	inc	h
-	dec	h
+	jr	nc, copy_offset
+	LD_A_IXH
+	or	a
 	jr	nz, copy_short
-	cp	l
-	jr	z, copy_short
-	jr	nc, copy_general	; longer than the offset
-copy_short:				; A = C = length
-	ld	b, a
+	LD_A_IXL
+	cp	c
+	jr	c, copy_offset		; longer than the offset
+copy_short:				; C = length
+	ld	b, c
 	ld	a, e			; source = destination - offset
-	sub	l
-	ld	l, a
+	SUB_A_IXL
+	ld	c, #VDP_CTRL		; the borrow kept
+	out	(c), a
 	ld	a, d
-	sbc	a, h
+	SBC_A_IXH
 	and	#0x3F			; read mode
-	ld	h, a
-	ld	c, #VDP_CTRL
-	out	(c), l
-	out	(c), h			; the chip fetches the first byte
+	out	(c), a			; the chip fetches the first byte
 	ld	a, b
 	ld	hl, #2
 	add	hl, sp
@@ -512,6 +553,9 @@ copy_short_write:
 	pop	hl
 	ex	af, af'
 	jp	copy_next
+copy_offset:
+	push	ix
+	pop	hl			; HL = offset
 copy_general:
 	ex	af, af'
 	push	af			; the buffer at SP + 4

@@ -1,5 +1,5 @@
 ; SPDX-License-Identifier: MIT
-; The ZX0 unpackers' length codes. HL = the stream, A = the bit byte (shifted
+; The length codes of tavik_vram_unzx0_window. HL = the stream, A = the bit byte (shifted
 ; left, a 1 below its last bit), BC = 1 after the code's first bit, a 0, was
 ; read; they return the value in BC, the carry set. Change AF, BC, HL.
 	.module tavik_zx0_gamma

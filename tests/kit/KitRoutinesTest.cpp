@@ -415,7 +415,7 @@ TEST(KitSpeed, Unzx0OverTheGameTables) {
     const struct {
         const char* function;
         double bound;
-    } routines[] = {{"_call_unzx0", 73.0}, {"_call_unzx0_window", 61.0}};
+    } routines[] = {{"_call_unzx0", 70.5}, {"_call_unzx0_window", 61.0}};
     for (const auto& routine : routines) {
         SCOPED_TRACE(routine.function);
         std::uint64_t tStates = 0;
