@@ -62,11 +62,10 @@ _tavik_cli_value() {
 # "project.SUBCOMMAND") may name, "none" for a name that is offered nothing,
 # or status 1 when it takes no more.
 _tavik_cli_argument() {
-    [[ $1:$2 == render:0 ]] && echo "dat tavik" && return 0  # a graphics file or a project
     case $1:$2 in
     new:0 | load-font:2) echo "dat" ;;
-    import:1 | export-c:0 | export-asm:0 | rom:0) echo "dat tavik" ;;
-    render:0 | print:0 | save-font:0 | load-font:0) echo "dat" ;;
+    render:0 | import:1 | export-c:0 | export-asm:0 | rom:0) echo "dat tavik" ;;
+    print:0 | save-font:0 | load-font:0) echo "dat" ;;
     render:1) echo "png bmp ppm jpg jpeg" ;;
     print:1) echo "pdf" ;;
     export-c:1) echo "c" ;;
