@@ -3,7 +3,6 @@
 // GIF or any format the installed Qt reads) as characters, row colours and a
 // screen. With --screen NAME, OUT is a project file and the picture its
 // screen NAME over the project's characters.
-#include <algorithm>
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -121,8 +120,7 @@ int ImportIntoProject(const ImportJob& job) {
         const ProjectLoad load = ReadProjectFile(out, project);
         if (!load.loaded) return Failure(load.refusal);
     }
-    const bool replacing = std::any_of(project.screens.begin(), project.screens.end(),
-                                       [&](const ProjectScreen& screen) { return screen.name == *job.screen; });
+    const bool replacing = FindNamed(project.screens, *job.screen) != nullptr;
     if (const std::string refusal = NameRefusal(project, *job.screen); !replacing && !refusal.empty())
         return Failure(out + ": " + refusal);
     picture::RgbaImage image;
