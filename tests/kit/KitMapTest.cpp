@@ -41,13 +41,6 @@ Bytes Background() {
     return vram;
 }
 
-Bytes Random(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    Bytes bytes(n);
-    for (auto& b : bytes) b = std::uint8_t(rng());
-    return bytes;
-}
-
 // A map of random metatiles (characters 1 to 255, so a missing 0 shows).
 struct TestMap {
     MetatileSet metatiles;
