@@ -3,6 +3,7 @@
 ; left, a 1 below its last bit), BC = 1 after the code's first bit, a 0, was
 ; read; they return the value in BC, the carry set. Change AF, BC, HL.
 	.module tavik_zx0_gamma
+	.include "zx0_stream.inc"
 	.area	_CODE
 
 ; The interlaced Elias gamma code after its first bit, a 0, was read: BC
@@ -19,15 +20,9 @@ gamma_stop:
 	jr	nc, tavik_zx0_gamma
 	ret
 gamma_refill_digit:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	gamma_digit
+	ZX0_REFILL gamma_digit
 gamma_refill_stop:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	gamma_stop
+	ZX0_REFILL gamma_stop
 
 ; The same code with its digits inverted.
 tavik_zx0_gamma_inverted::
@@ -43,12 +38,6 @@ inverted_stop:
 	jr	nc, tavik_zx0_gamma_inverted
 	ret
 inverted_refill_digit:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	inverted_digit
+	ZX0_REFILL inverted_digit
 inverted_refill_stop:
-	ld	a, (hl)
-	inc	hl
-	rla
-	jr	inverted_stop
+	ZX0_REFILL inverted_stop

@@ -90,9 +90,10 @@ TEST(CartridgeZ80, SpriteCountEdgesShowOnEveryMachine) {
             for (const auto compression : {TableEncoding::Plain, TableEncoding::Zx0}) {
                 const std::string name = "last sprite " + std::to_string(last) + " " +
                                          CartridgeMachineName(machine) + "/" + CartridgeCompressionName(compression);
-                EXPECT_EQ(BuildCartridge(set, {machine, compression, true}).warnings.size(), last == 32 ? 1u : 0u)
-                    << name;
-                RunAndCheck(set, {machine, compression, true}, name);
+                const CartridgeOptions options{machine, compression, true};
+                const CartridgeImage image = BuildCartridge(set, options);
+                EXPECT_EQ(image.warnings.size(), last == 32 ? 1u : 0u) << name;
+                RunImageAndCheck(image, set, options, name);
             }
     }
 }

@@ -41,13 +41,6 @@ Bytes Background() {
     return vram;
 }
 
-Bytes Random(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    Bytes bytes(n);
-    for (auto& b : bytes) b = std::uint8_t(rng());
-    return bytes;
-}
-
 // A map of random metatiles (characters 1 to 255, so a missing 0 shows).
 struct TestMap {
     MetatileSet metatiles;
@@ -96,19 +89,15 @@ public:
         machine_.poke(kMapStruct, fields);
     }
 
-    // Calls call_draw, call_row or call_column with a fresh video RAM; the
-    // T-states of the call.
-    std::uint64_t call(const char* function, unsigned x, unsigned y, int line = 0) {
+    // Calls call_draw, call_row or call_column with a fresh video RAM.
+    void call(const char* function, unsigned x, unsigned y, int line = 0) {
         std::copy_n(Background().begin(), 0x4000, machine_.vdp().vram.begin());
         machine_.vdp().events.clear();
         SetParams(machine_, kMapStruct, std::uint16_t(x), std::uint16_t(y), std::uint8_t(line));
         // SetParams stores src, vram, n, value: the map, x, y, line.
         const std::uint16_t at = symbol(function);
         EXPECT_NE(at, 0) << function;
-        const std::uint64_t start = machine_.time();
         EXPECT_TRUE(CallKeepingRegisters(machine_, at, true, 10'000'000)) << function << " did not return";
-        const std::uint64_t spent = machine_.time() - start;
-        return spent;
     }
 
     // Video RAM is the background with the window's characters where the
@@ -348,8 +337,8 @@ TEST(KitMapRegisters, StackAsDocumented) {
 
 // T-states a character written, from the call to the return, for every
 // metatile size, with a window on no metatile edge of a map larger than the
-// screen: within the kit README's figures (and a little over a tenth of a
-// T-state above them, what the data may add). Catches a slower inner loop
+// screen: within the kit README's figures (and a fifth of a T-state above
+// them, what the data may add). Catches a slower inner loop
 // or set-up: a size's loop taken for another's, a multiplication or
 // division done per character instead of per map cell or per call, a
 // column's map cell looked up per row.

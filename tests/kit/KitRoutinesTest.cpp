@@ -6,7 +6,6 @@
 
 #include <map>
 #include <memory>
-#include <random>
 
 #include "KitTables.h"
 #include "KitTestSupport.h"
@@ -60,13 +59,6 @@ struct Table {
     Bytes bytes;
     std::uint16_t vram;
 };
-
-Bytes Random(std::size_t n, unsigned seed, int values = 256) {
-    std::mt19937 rng(seed);
-    Bytes bytes(n);
-    for (auto& b : bytes) b = std::uint8_t(rng() % unsigned(values));
-    return bytes;
-}
 
 const std::vector<Table>& Tables() {
     static const std::vector<Table> tables = [] {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,14 @@
 namespace tavik::z80 {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// n bytes from the seed, each below values.
+inline Bytes Random(std::size_t n, unsigned seed, int values = 256) {
+    std::mt19937 rng(seed);
+    Bytes bytes(n);
+    for (auto& b : bytes) b = std::uint8_t(rng() % unsigned(values));
+    return bytes;
+}
 
 // A fresh folder under the test's temporary folder, removed with the object.
 class TempFolder {
