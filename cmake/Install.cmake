@@ -1,8 +1,8 @@
 # What `cmake --install` puts under the prefix (GNUInstallDirs, included at
 # the top): the two programs in bin/, their private parts where the programs
 # look for them (TAVIK_INSTALL_MODULEDIR, TAVIK_INSTALL_HELPERDIR), the
-# game-side kit, the licence, the desktop entry, the icons, the man pages and the bash
-# completion.
+# game-side kit, the licence, the desktop entry, the icons, the man pages and
+# the bash completion.
 
 install(TARGETS tavik tavik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS tavik-cli-qt RUNTIME DESTINATION ${TAVIK_INSTALL_HELPERDIR})
