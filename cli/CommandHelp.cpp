@@ -328,9 +328,8 @@ const std::vector<CommandHelp> kCommandHelp = {
                                                   "standard output when OUT.dat is \"-\""},
                  {"list P.tavik", "print the screens, maps, objects and bitmaps, the metatiles and the number "
                                   "of characters used"},
-                 {"metatiles P.tavik SCREEN MAP", "as the editor's Metatiles From Screen: cut screen SCREEN into "
-                                                  "blocks of the metatile size, add each block that is not a "
-                                                  "metatile yet, and add a map MAP of the screen's size made of "
+                 {"metatiles P.tavik SCREEN MAP", "cut screen SCREEN into blocks of the metatile size, add "
+                                                  "each block that is not a metatile yet, and add a map MAP of the screen's size made of "
                                                   "them; prints the map's size and how many metatiles were "
                                                   "added and reused"},
              }},
